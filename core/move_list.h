@@ -1,0 +1,31 @@
+// Moves: the rules a player's move must meet, making and taking back moves, replay steps.
+#pragma once
+
+#include "game_state.h"
+#include "game_view.h"
+
+namespace bt {
+
+enum class Direction { forward, backward };
+
+// Why a player's move is refused; ok when it is allowed.
+enum class MoveRule { ok, sameStack, notInPlay, badCount, tooFewBlocks, noRoom, wrongColor, movesLimit };
+const char* moveRuleText(MoveRule r);
+
+// The player's rules of a move against the position on the stacks and the moves limit.
+MoveRule checkPlayerMove(const Game& g, int src, int dst, int count);
+
+void applyMove(Game& g, int a, int b, int count, Direction direction);
+void recordPlayerMove(Game& g, int src, int dst, int count);
+// The bookkeeping of an accepted player's move, without drawing: apply, record, count it
+// and fix it for the search (searchStart := moveNr).
+void commitPlayerMove(Game& g, int src, int dst, int count);
+
+void takeBack(Game& g, GameView& view);
+void stepForward(Game& g, GameView& view);
+void stepBack(Game& g, GameView& view);
+void truncateMoveList(Game& g, GameView& view);
+void clearMoveList(Game& g, GameView& view);
+void redrawStacks(const Game& g, GameView& view);
+
+}  // namespace bt
