@@ -1,5 +1,10 @@
 add_executable(core_tests
-    core/levels_test.cpp
+    core/cycle_timer_test.cpp
+    core/move_list_test.cpp
+    core/puzzle_test.cpp
+    core/rating_test.cpp
+    core/reference_search.cpp
+    core/solver_test.cpp
 )
 target_link_libraries(core_tests PRIVATE bricktowers_core GTest::gtest_main)
 gtest_discover_tests(core_tests)
