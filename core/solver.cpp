@@ -1,12 +1,14 @@
 // The solution search: depth-first over the move table, with pruning and the rating cut.
 //
 // The search state between slices is the model alone (stacks, links, move list, moveNr). A slice
-// derives a few caches from it on entry — which stacks show which top colour, which have room,
-// the homeRun sum — and keeps them in step with every move, so that the moves of a source that
-// pass the room and colour tests are found with a few mask operations instead of a scan of the
-// table. Moves are still tried in table order and every test keeps its meaning, so lines, trial
-// counts and even the bytes the search leaves behind in the model are those of the plain
-// step-by-step search.
+// derives caches from it on entry and keeps them in step with every move: which stacks show
+// which top colour, which have room for one or two blocks, which colour each source would move,
+// the last move that touched each stack and the homeRun sum. The moves of a source that pass the
+// room and colour tests are then found with a few mask operations instead of a scan of the
+// table. The top runs are needed only to decide a carry, so they are read off the blocks there
+// and written back to the model when the slice ends. Moves are still tried in table order and
+// every test keeps its meaning, so lines, trial counts and even the bytes the search leaves in
+// the model are those of the plain step-by-step search.
 #include "solver.h"
 
 #include <bit>
@@ -18,104 +20,166 @@ namespace {
 
 class Search {
 public:
-    explicit Search(Game& g) : g_(g), n_(g.colors()), rows_(g.rows()) {
-        for (int s = 1; s <= n_; ++s) {
-            for (int k = 1; k < n_; ++k) dstOf_[s][k] = static_cast<uint8_t>((s - 1 + k) % n_ + 1);
-            noteTop(s);
-            noteRoom(s);
-            score_ += g.stacks[s].homeRun;
-        }
-    }
+    explicit Search(Game& g);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
 
     SliceResult run(int32_t budget);
 
 private:
-    static constexpr uint16_t bit(int s) { return static_cast<uint16_t>(1u << (s - 1)); }
+    static constexpr unsigned bit(int s) { return 1u << (s - 1); }
 
-    // Block b of the table: b < n are the two-block moves of source b+1, the rest the one-block
-    // moves of source b-n+1. Entry idx lies in block (idx-1) div (n-1) at k = (idx-1) mod (n-1) + 1.
-    int blockOf(int idx) const { return (idx - 1) / (n_ - 1); }
-    int firstIndexOf(int block) const { return block * (n_ - 1); }  // entry of k = 0
-
-    void noteTop(int s) { topMask_[g_.stacks[s].topColor()] |= bit(s); }
-    void dropTop(int s) { topMask_[g_.stacks[s].topColor()] &= static_cast<uint16_t>(~bit(s)); }
-    void noteRoom(int s) {
-        const int free = rows_ - g_.stacks[s].height;
-        room1_ = static_cast<uint16_t>((room1_ & ~bit(s)) | (free >= 1 ? bit(s) : 0));
-        room2_ = static_cast<uint16_t>((room2_ & ~bit(s)) | (free >= 2 ? bit(s) : 0));
-    }
-
+    void refresh(int s);
+    bool topRunAboveTwo(int s) const;
+    bool topRunIsOne(int s) const;
     int nextCandidate(int from) const;
+    int scanBlocks(int block, int end, unsigned room, unsigned fromK) const;
     bool passesOrderTests(int idx, int src, int dst) const;
-    int homeRunAfter(int src, int dst, int count) const;
+    int homeRunAfter(const TMoveRec& m) const;
     void recordCutMove(int idx, bool carry);
     bool make(int idx, bool& carry, int newHomeRun);
     int unmake(bool& carry);
-    void updateTopRun(TStackRec& st);
 
     Game& g_;
+    TStackRec* const st_;
+    const TMoveRec* const table_;
     const int n_;
     const int rows_;
-    uint8_t dstOf_[kMaxStacks + 1][kMaxStacks] = {};
-    uint16_t topMask_[kMaxStacks + 1] = {};  // stacks by the colour on their top
-    uint16_t room1_ = 0;                     // stacks with room for one block
-    uint16_t room2_ = 0;                     // stacks with room for two
-    int score_ = 0;                          // homeRun sum of the stacks in play
+    int moveNr_;
+
+    // Table entries are grouped in blocks of one source and count: block b < n holds the
+    // two-block moves of source b+1, block n+b the one-block moves of source b+1.
+    uint8_t blockOf_[kMoveTableMax + 2] = {};
+    uint8_t kOf_[kMoveTableMax + 2] = {};
+
+    unsigned top_[kMaxStacks + 1] = {};
+    unsigned topMask_[kMaxStacks + 1] = {};  // stacks by the colour on their top
+    unsigned room_[2] = {};                  // [0]: room for two blocks, [1]: for one
+    unsigned need_[2 * kMaxStacks] = {};     // by block: colour the source would move, 0 if none
+    int srcOf_[2 * kMaxStacks] = {};         // by block: the source
+    unsigned others_[2 * kMaxStacks] = {};   // by block: every stack but the source
+    int lastTouch_[kMaxStacks + 1] = {};
+    int moveIdx_[kMoveListSize + 2] = {};  // moves 1..moveNr-1: table index, source, destination
+    int moveSrc_[kMoveListSize + 2] = {};
+    int moveDst_[kMoveListSize + 2] = {};
+    int score_ = 0;  // homeRun sum of the stacks in play
+    unsigned touched_ = 0;
 };
 
-// The top run of a stack, counted down from its top but never into its home run.
-void Search::updateTopRun(TStackRec& st) {
-    const int d = st.height - st.homeRun;
-    if (d < 2) {
-        st.topRun = static_cast<uint8_t>(d);
-        return;
+Search::Search(Game& g)
+    : g_(g), st_(g.stacks), table_(g.moveTable), n_(g.colors()), rows_(g.rows()), moveNr_(g.moveNr) {
+    for (int idx = 1; idx <= g.moveTableSize; ++idx) {
+        blockOf_[idx] = static_cast<uint8_t>((idx - 1) / (n_ - 1));
+        kOf_[idx] = static_cast<uint8_t>((idx - 1) % (n_ - 1) + 1);
     }
-    const uint8_t c = st.blocks[st.height];
-    int p = st.height - 1;
-    while (p > st.homeRun && st.blocks[p] == c) --p;
-    st.topRun = static_cast<uint8_t>(st.height - p);
+    blockOf_[g.moveTableSize + 1] = static_cast<uint8_t>(2 * n_);
+    for (int block = 0; block < 2 * n_; ++block) {
+        srcOf_[block] = block % n_ + 1;
+        others_[block] = ~bit(srcOf_[block]);
+    }
+    for (int s = 1; s <= n_; ++s) {
+        top_[s] = st_[s].topColor();
+        topMask_[top_[s]] |= bit(s);
+        refresh(s);
+        score_ += st_[s].homeRun;
+        lastTouch_[s] = st_[s].lastTouch();
+    }
+    for (int j = 1; j < moveNr_ && j <= kMoveListSize; ++j) {
+        moveIdx_[j] = g.moveList[j].moveIndex;
+        moveSrc_[j] = table_[moveIdx_[j]].src;
+        moveDst_[j] = table_[moveIdx_[j]].dst;
+    }
+}
+
+// The model gets back what the slice kept aside: the move number and the top runs.
+Search::~Search() {
+    g_.moveNr = static_cast<uint8_t>(moveNr_);
+    for (int s = 1; s <= n_; ++s) {
+        if ((touched_ & bit(s)) == 0) continue;
+        TStackRec& x = st_[s];
+        const int above = x.height - x.homeRun;
+        if (above < 2) {
+            x.topRun = static_cast<uint8_t>(above);
+            continue;
+        }
+        int p = x.height - 1;
+        while (p > x.homeRun && x.blocks[p] == x.blocks[x.height]) --p;
+        x.topRun = static_cast<uint8_t>(x.height - p);
+    }
+}
+
+// Brings the caches of stack s in line with its blocks.
+inline void Search::refresh(int s) {
+    const TStackRec& x = st_[s];
+    const int h = x.height;
+    const int above = h - x.homeRun;
+    const unsigned b = bit(s);
+    const unsigned top = x.blocks[h];
+    const unsigned below = h > 0 ? x.blocks[h - 1] : 0;
+    topMask_[top_[s]] &= ~b;
+    top_[s] = top;
+    topMask_[top] |= b;
+    room_[0] = (room_[0] & ~b) | (h <= rows_ - 2 ? b : 0);
+    room_[1] = (room_[1] & ~b) | (h < rows_ ? b : 0);
+    // Only blocks above the home run move (a), and a run is never split one block at a time (d).
+    need_[s - 1] = above >= 2 ? below : 0;
+    need_[n_ + s - 1] = above >= 1 && top != below ? top : 0;
+}
+
+bool Search::topRunAboveTwo(int s) const {
+    const TStackRec& x = st_[s];
+    const int h = x.height;
+    return h - x.homeRun >= 3 && x.blocks[h] == x.blocks[h - 1] && x.blocks[h] == x.blocks[h - 2];
+}
+
+bool Search::topRunIsOne(int s) const {
+    const TStackRec& x = st_[s];
+    const int above = x.height - x.homeRun;
+    return above == 1 || (above >= 2 && x.blocks[x.height] != x.blocks[x.height - 1]);
 }
 
 // Tests e, f and g: moves that return, that come out of table order among moves that commute,
 // or that relay blocks through a stack.
 bool Search::passesOrderTests(int idx, int src, int dst) const {
-    const int l1 = g_.stacks[src].lastTouch();
-    const int l2 = g_.stacks[dst].lastTouch();
+    const int l1 = lastTouch_[src];
+    const int l2 = lastTouch_[dst];
     if (l1 != 0) {
-        const TMoveRec& last = g_.moveOf(l1);
-        if (l1 == l2 && last.src == dst) return false;
-        if (last.dst == src && l1 > l2 && g_.stacks[last.src].lastTouch() == l1) return false;
+        if (l1 == l2 && moveSrc_[l1] == dst) return false;
+        if (l1 > l2 && moveDst_[l1] == src && lastTouch_[moveSrc_[l1]] == l1) return false;
     }
     const int since = (l1 > l2 ? l1 : l2) + 1;
-    for (int j = g_.moveNr - 1; j >= since; --j)
-        if (g_.moveList[j].moveIndex > idx) return false;
+    for (int j = moveNr_ - 1; j >= since; --j)
+        if (moveIdx_[j] > idx) return false;
     return true;
 }
 
-// First entry at or after `from` that a fresh position may try: the blocks lie above the home
-// run (a), the destination has room (b) and shows the lower block's colour (c), no run is split
-// (d), and the order tests hold. 0 when the table is exhausted.
+// First entry at or after `from` that a fresh position may try: tests a to g hold. 0 when the
+// table is exhausted.
 int Search::nextCandidate(int from) const {
-    const int perSrc = n_ - 1;
-    const int blocks = 2 * n_;
-    int block = blockOf(from);
-    int kFrom = from - firstIndexOf(block);
-    for (; block < blocks; ++block, kFrom = 1) {
-        const int count = block < n_ ? 2 : 1;
-        const int src = block < n_ ? block + 1 : block - n_ + 1;
-        const TStackRec& s = g_.stacks[src];
-        if (s.height - s.homeRun < count) continue;
-        if (count == 1 && s.blocks[s.height] == s.blocks[s.height - 1]) continue;
-        const unsigned fits = topMask_[s.blocks[s.height - count + 1]] & (count == 2 ? room2_ : room1_);
+    const int block = blockOf_[from];
+    const unsigned fromK = ~0u << (kOf_[from] - 1);
+    if (block < n_) {
+        if (const int idx = scanBlocks(block, n_, room_[0], fromK)) return idx;
+        return scanBlocks(n_, 2 * n_, room_[1], ~0u);
+    }
+    return scanBlocks(block, 2 * n_, room_[1], fromK);
+}
+
+// Blocks first..end-1 of one count, whose destinations need `room`.
+inline int Search::scanBlocks(int block, int end, unsigned room, unsigned fromK) const {
+    const unsigned all = (1u << n_) - 1;
+    for (; block < end; ++block, fromK = ~0u) {
+        const unsigned fits = topMask_[need_[block]] & room & others_[block];
+        if (fits == 0) continue;
         // Rotate so that bit k-1 stands for the k-th destination of this source.
-        const unsigned all = (1u << n_) - 1;
-        unsigned byK = ((fits >> src) | (fits << (n_ - src))) & all & ~(1u << perSrc);
-        byK &= ~0u << (kFrom - 1);
+        const int src = srcOf_[block];
+        unsigned byK = ((fits >> src) | (fits << (n_ - src))) & all & fromK;
         while (byK != 0) {
             const int k = std::countr_zero(byK) + 1;
             byK &= byK - 1;
-            const int idx = firstIndexOf(block) + k;
-            if (passesOrderTests(idx, src, dstOf_[src][k])) return idx;
+            const int idx = block * (n_ - 1) + k;
+            if (passesOrderTests(idx, src, table_[idx].dst)) return idx;
         }
     }
     return 0;
@@ -123,13 +187,13 @@ int Search::nextCandidate(int from) const {
 
 // The destination's home run once the move is made: it grows only while the stack holds
 // nothing but its own colour.
-int Search::homeRunAfter(int src, int dst, int count) const {
-    const TStackRec& d = g_.stacks[dst];
+int Search::homeRunAfter(const TMoveRec& m) const {
+    const TStackRec& d = st_[m.dst];
     int hr = d.homeRun;
     if (hr != d.height) return hr;
-    const TStackRec& s = g_.stacks[src];
-    const int low = s.height - count + 1;
-    for (int i = 0; i < count && s.blocks[low + i] == dst; ++i) ++hr;
+    const TStackRec& s = st_[m.src];
+    const int low = s.height - m.count + 1;
+    for (int i = 0; i < m.count && s.blocks[low + i] == m.dst; ++i) ++hr;
     return hr;
 }
 
@@ -137,110 +201,109 @@ int Search::homeRunAfter(int src, int dst, int count) const {
 // unmaking it would: its entry in the move list, the blocks copied above the destination's
 // height and the links written above the link counts.
 void Search::recordCutMove(int idx, bool carry) {
-    const TMoveRec& m = g_.moveTable[idx];
-    TStackRec& s = g_.stacks[m.src];
-    TStackRec& d = g_.stacks[m.dst];
+    const TMoveRec& m = table_[idx];
+    TStackRec& s = st_[m.src];
+    TStackRec& d = st_[m.dst];
     const int low = s.height - m.count + 1;
     for (int i = 0; i < m.count; ++i) d.blocks[d.height + 1 + i] = s.blocks[low + i];
-    g_.moveList[g_.moveNr].moveIndex = static_cast<uint8_t>(idx);
-    g_.moveList[g_.moveNr].link = carry ? 1 : 0;
-    s.links[s.linkCount + 1] = g_.moveNr;
-    d.links[d.linkCount + 1] = g_.moveNr;
+    g_.moveList[moveNr_].moveIndex = static_cast<uint8_t>(idx);
+    g_.moveList[moveNr_].link = carry ? 1 : 0;
+    s.links[s.linkCount + 1] = static_cast<uint8_t>(moveNr_);
+    d.links[d.linkCount + 1] = static_cast<uint8_t>(moveNr_);
+    touched_ |= bit(m.src) | bit(m.dst);
 }
 
-// Makes the move and advances moveNr; true when it solved the puzzle.
+// Makes the move and advances the move number; true when it solved the puzzle.
 bool Search::make(int idx, bool& carry, int newHomeRun) {
-    const TMoveRec& m = g_.moveTable[idx];
-    TStackRec& s = g_.stacks[m.src];
-    TStackRec& d = g_.stacks[m.dst];
-    const int count = m.count;
-    const int low = s.height - count + 1;
-    dropTop(m.src);
-    dropTop(m.dst);
-    for (int i = 0; i < count; ++i) d.blocks[d.height + 1 + i] = s.blocks[low + i];
-    g_.moveList[g_.moveNr].moveIndex = static_cast<uint8_t>(idx);
-    g_.moveList[g_.moveNr].link = carry ? 1 : 0;
-    carry = s.topRun > 2;
-    s.height = static_cast<uint8_t>(s.height - count);
-    d.height = static_cast<uint8_t>(d.height + count);
+    const TMoveRec m = table_[idx];
+    TStackRec& s = st_[m.src];
+    TStackRec& d = st_[m.dst];
+    const int low = s.height - m.count + 1;
+    const int land = d.height + 1;
+    d.blocks[land] = s.blocks[low];
+    if (m.count == 2) d.blocks[land + 1] = s.blocks[low + 1];
+    g_.moveList[moveNr_].moveIndex = static_cast<uint8_t>(idx);
+    g_.moveList[moveNr_].link = carry ? 1 : 0;
+    carry = topRunAboveTwo(m.src);
+    s.height = static_cast<uint8_t>(low - 1);
+    d.height = static_cast<uint8_t>(land - 1 + m.count);
     score_ += newHomeRun - d.homeRun;
     d.homeRun = static_cast<uint8_t>(newHomeRun);
-    updateTopRun(s);
-    updateTopRun(d);
-    s.links[++s.linkCount] = g_.moveNr;
-    d.links[++d.linkCount] = g_.moveNr;
-    noteTop(m.src);
-    noteTop(m.dst);
-    noteRoom(m.src);
-    noteRoom(m.dst);
-    ++g_.moveNr;
+    s.links[++s.linkCount] = static_cast<uint8_t>(moveNr_);
+    d.links[++d.linkCount] = static_cast<uint8_t>(moveNr_);
+    lastTouch_[m.src] = lastTouch_[m.dst] = moveNr_;
+    moveIdx_[moveNr_] = idx;
+    moveSrc_[moveNr_] = m.src;
+    moveDst_[moveNr_] = m.dst;
+    refresh(m.src);
+    refresh(m.dst);
+    touched_ |= bit(m.src) | bit(m.dst);
+    ++moveNr_;
     return score_ == g_.pairCount;
 }
 
 // Takes the last move back; returns its table index and sets carry from its link.
 int Search::unmake(bool& carry) {
-    --g_.moveNr;
-    const int idx = g_.moveList[g_.moveNr].moveIndex;
-    const TMoveRec& m = g_.moveTable[idx];
-    TStackRec& s = g_.stacks[m.src];
-    TStackRec& d = g_.stacks[m.dst];
-    const int count = m.count;
-    dropTop(m.src);
-    dropTop(m.dst);
-    for (int i = 0; i < count; ++i) s.blocks[s.height + 1 + i] = d.blocks[d.height - count + 1 + i];
-    s.height = static_cast<uint8_t>(s.height + count);
-    d.height = static_cast<uint8_t>(d.height - count);
+    --moveNr_;
+    const int idx = moveIdx_[moveNr_];
+    const TMoveRec m = table_[idx];
+    TStackRec& s = st_[m.src];
+    TStackRec& d = st_[m.dst];
+    const int from = d.height - m.count + 1;
+    s.blocks[s.height + 1] = d.blocks[from];
+    if (m.count == 2) s.blocks[s.height + 2] = d.blocks[from + 1];
+    s.height = static_cast<uint8_t>(s.height + m.count);
+    d.height = static_cast<uint8_t>(from - 1);
     if (d.homeRun > d.height) {
         score_ -= d.homeRun - d.height;
         d.homeRun = d.height;
     }
-    updateTopRun(d);
-    updateTopRun(s);
-    --d.linkCount;
-    --s.linkCount;
-    noteTop(m.src);
-    noteTop(m.dst);
-    noteRoom(m.src);
-    noteRoom(m.dst);
-    carry = g_.moveList[g_.moveNr].link != 0;
+    lastTouch_[m.src] = s.links[--s.linkCount];
+    lastTouch_[m.dst] = d.links[--d.linkCount];
+    refresh(m.src);
+    refresh(m.dst);
+    touched_ |= bit(m.src) | bit(m.dst);
+    carry = g_.moveList[moveNr_].link != 0;
     return idx;
 }
 
 SliceResult Search::run(int32_t budget) {
+    const int tableSize = g_.moveTableSize;
+    const int maxMoves = g_.maxMoves;
+    const int searchStart = g_.searchStart;
     bool carry = false;
     int idx = 0;
     for (;;) {
         // Take up the position.
         int next;
         if (carry) {
-            if (g_.stacks[g_.moveTable[idx].src].topRun == 1) idx += g_.pairCount;
+            if (topRunIsOne(table_[idx].src)) idx += g_.pairCount;
         } else {
             if (budget == 0) return sliceBudgetUsed;
             --budget;
         }
         ++g_.trialMoves;
-        if (g_.moveNr > g_.maxMoves) {
+        if (moveNr_ > maxMoves) {
             next = 0;
         } else if (carry) {
             // A run carried on needs only room; without it the whole chain is undone.
-            const TMoveRec& m = g_.moveTable[idx];
-            next = rows_ - g_.stacks[m.dst].height >= m.count ? idx : 0;
+            next = rows_ - st_[table_[idx].dst].height >= table_[idx].count ? idx : 0;
         } else {
             next = nextCandidate(1);
         }
         for (;;) {
             while (next == 0) {
-                if (g_.moveNr <= g_.searchStart) return sliceNoSolution;
+                if (moveNr_ <= searchStart) return sliceNoSolution;
                 const int undone = unmake(carry);
-                if (!carry) next = undone < g_.moveTableSize ? nextCandidate(undone + 1) : 0;
+                if (!carry) next = undone < tableSize ? nextCandidate(undone + 1) : 0;
             }
-            const TMoveRec& m = g_.moveTable[next];
-            const int newHomeRun = homeRunAfter(m.src, m.dst, m.count);
-            const int newScore = score_ + newHomeRun - g_.stacks[m.dst].homeRun;
-            if (g_.moveList[g_.moveNr].threshold > newScore) {
+            const TMoveRec& m = table_[next];
+            const int newHomeRun = homeRunAfter(m);
+            const int newScore = score_ + newHomeRun - st_[m.dst].homeRun;
+            if (g_.moveList[moveNr_].threshold > newScore) {
                 // Below the fixed moves (a reset under a running search) the cut move is not
                 // undone: the search ends on it.
-                if (g_.moveNr < g_.searchStart) {
+                if (moveNr_ < searchStart) {
                     make(next, carry, newHomeRun);
                     return sliceNoSolution;
                 }
@@ -248,7 +311,7 @@ SliceResult Search::run(int32_t budget) {
                 if (carry) {
                     next = 0;  // the chain this move carried on is undone as a whole
                 } else {
-                    next = next < g_.moveTableSize ? nextCandidate(next + 1) : 0;
+                    next = next < tableSize ? nextCandidate(next + 1) : 0;
                 }
                 continue;
             }
@@ -263,7 +326,11 @@ SliceResult Search::run(int32_t budget) {
 
 SliceResult searchSlice(Game& g, int32_t budget) {
     const int64_t startCycles = readCycleCounter();
-    const SliceResult result = Search(g).run(budget);
+    SliceResult result;
+    {
+        Search search(g);
+        result = search.run(budget);
+    }
     g.lastMove = static_cast<uint8_t>(g.moveNr - 1);
     g.searchCycles += readCycleCounter() - startCycles;
     return result;
