@@ -1,0 +1,79 @@
+// The help window: the help text one page of 25 lines at a time, turned with keys and the mouse.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <cstdint>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+
+namespace bt {
+
+class HelpLineStore;
+
+// The page itself: an off-screen canvas that the window draws on and the paint event shows.
+class HelpBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HelpBox(QWidget* parent);
+    QImage& canvas() { return image; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage image;
+};
+
+class Thelpform : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Thelpform(QWidget* parent = nullptr);  // shows the shipped help text
+    explicit Thelpform(const HelpLineStore& store, QWidget* parent = nullptr);
+
+    // Places the window 20 pixels right of and below the main window, shows page 1 and runs
+    // the window modally; returns when it is closed.
+    void OpenHelp(QWidget* mainWindow);
+
+    void helpboxPaint();
+    void ClearPage();
+    void DrawPage();
+    void StepPage(uint8_t dir);  // 1 forward, 2 back, 0 the last direction asked for
+    void FirstPage();
+
+    void FormKeyDown(int key);
+    void FormKeyPress(int key);
+    void pagenrdisplayMouseDown(Qt::MouseButton button);
+    void pagenrdisplayMouseUp();
+    void Timer1Timer();
+    void page1btnClick();
+
+    static int pagesFor(int lineCount);  // whole or partial pages of 25 lines, 1..255
+
+    QLabel* subtitle;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QToolButton* page1btn;
+    QLabel* pagenrdisplay;
+    HelpBox* helpbox;
+    QTimer* Timer1;
+
+    uint8_t pageNr = 1;
+    uint8_t pageCount = 1;
+    uint8_t lineNr = 0;
+    uint8_t pageDir = 1;  // kept from one opening to the next
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void showPageNr();
+
+    const HelpLineStore& store;
+};
+
+}  // namespace bt
