@@ -20,6 +20,15 @@ SliceResult searchToEnd(Game& g, int32_t budget = kSliceBudget) {
     return r;
 }
 
+// Makes the player's moves, each one checked against the rules first.
+void play(Game& g, std::initializer_list<TMoveRec> moves) {
+    for (const TMoveRec& m : moves) {
+        ASSERT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok)
+            << int(m.src) << '-' << int(m.dst) << '-' << int(m.count);
+        commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+}
+
 TEST(Search, WorkedExamples) {
     struct Case {
         int level, limit, rating;
@@ -99,9 +108,7 @@ TEST(Search, SearchesOnAfterASolution) {
 
 TEST(Search, SolvedStartIsNoSolution) {
     Game g = newGame(1);
-    for (const auto& m : {TMoveRec{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}, {2, 3, 2},
-                          {1, 2, 1}})
-        commitPlayerMove(g, m.src, m.dst, m.count);
+    play(g, {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}, {2, 3, 2}, {1, 2, 1}});
     ASSERT_TRUE(isSolved(g));
     EXPECT_EQ(searchToEnd(g), sliceNoSolution);
     EXPECT_EQ(g.lastMove, 7);
@@ -109,12 +116,12 @@ TEST(Search, SolvedStartIsNoSolution) {
 }
 
 TEST(Search, KeepsThePlayersMoves) {
-    Game g = newGame(2);
-    commitPlayerMove(g, 4, 3, 1);
-    commitPlayerMove(g, 2, 4, 1);
+    Game g = newGame(3);
+    play(g, {{3, 4, 2}, {3, 1, 2}});
     ASSERT_EQ(g.searchStart, 3);
     ASSERT_EQ(searchToEnd(g), sliceSolved);
-    EXPECT_EQ(lineOf(g).substr(0, 12), "4-3-1 2-4-1 ");
+    EXPECT_EQ(lineOf(g).substr(0, 12), "3-4-2 3-1-2 ");
+    EXPECT_TRUE(lineSolves(g));
     EXPECT_LE(g.lastMove, g.maxMoves);
     EXPECT_EQ(g.searchStart, 3);
 }
@@ -124,14 +131,14 @@ TEST(Search, KeepsThePlayersMoves) {
 TEST(Search, AfterAReplayCutBelowTheFixedMoves) {
     Game g = newGame(2);
     NullView view;
-    for (const auto& m : {TMoveRec{4, 3, 1}, {2, 4, 1}, {1, 2, 1}, {4, 1, 2}})
-        commitPlayerMove(g, m.src, m.dst, m.count);
+    play(g, {{1, 4, 2}, {2, 4, 1}, {3, 4, 1}});
     setStartPosition(g, view);
     stepForward(g, view);
     truncateMoveList(g, view);
     Game fresh = newGame(2);
-    commitPlayerMove(fresh, 4, 3, 1);
-    EXPECT_EQ(searchToEnd(g), searchToEnd(fresh));
+    play(fresh, {{1, 4, 2}});
+    EXPECT_EQ(searchToEnd(g), sliceSolved);
+    EXPECT_EQ(searchToEnd(fresh), sliceSolved);
     EXPECT_EQ(lineOf(g), lineOf(fresh));
     EXPECT_EQ(g.trialMoves, fresh.trialMoves);
 }
@@ -203,8 +210,7 @@ TEST(Search, AgreesAfterAResetUnderTheSearch) {
     for (int rating = 0; rating < 4; ++rating) {
         Game fast = newGame(3, 26, rating);
         NullView view;
-        for (const auto& m : {TMoveRec{1, 2, 2}, {1, 4, 2}, {5, 1, 1}})
-            commitPlayerMove(fast, m.src, m.dst, m.count);
+        play(fast, {{1, 2, 2}, {1, 4, 2}, {5, 1, 1}});
         Game slow = fast;
         searchSlice(fast, 50);
         reference::searchSlice(slow, 50);

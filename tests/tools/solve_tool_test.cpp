@@ -1,0 +1,124 @@
+// Runs bricktowers-solve itself: one case of each result, and bad input refused with status 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <regex>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+ToolRun runTool(const std::string& args) {
+    ToolRun r;
+    const std::string command = std::string(SOLVE_TOOL) + ' ' + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// The report with its two timing lines reduced to their form.
+std::string withoutTimes(const std::string& out) {
+    static const std::regex times("search time: [0-9]+ ms\npositions per second: [0-9]+\n");
+    return std::regex_replace(out, times, "search time: <n> ms\npositions per second: <n>\n");
+}
+
+TEST(SolveTool, ReportsEachResult) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    } const cases[] = {
+        {"--level 1",
+         "result: solved\nmoves: 7\ntrial moves: 7\n"
+         "line: 1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1\n"
+         "search time: <n> ms\npositions per second: <n>\n"},
+        {"--level 2 --rating high",
+         "result: solved\nmoves: 15\ntrial moves: 31\n"
+         "line: 1-4-2 3-1-2 2-1-1 2-3-2 4-3-2 1-3-2 1-2-2 4-2-2 4-1-1 3-4-2 3-4-1L 3-2-2 3-1-2 "
+         "2-3-2 2-3-1L\n"
+         "search time: <n> ms\npositions per second: <n>\n"},
+        {"--level 2 --limit 11",
+         "result: no solution\nmoves: 0\ntrial moves: 678\nline: \n"
+         "search time: <n> ms\npositions per second: <n>\n"},
+        {"--level 2 --limit 11 --rating high --max-positions 1000",
+         "result: no solution\nmoves: 0\ntrial moves: 101\nline: \n"
+         "search time: <n> ms\npositions per second: <n>\n"},
+        {"--level 3 --moves \"3-4-2 3-1-2\" --rating low",
+         nullptr},  // checked below: the line keeps the player's moves
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        if (c.expected != nullptr) {
+            EXPECT_EQ(withoutTimes(r.out), c.expected) << c.args;
+        } else {
+            EXPECT_NE(r.out.find("result: solved\n"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("line: 3-4-2 3-1-2 "), std::string::npos) << r.out;
+        }
+    }
+}
+
+int64_t stoppedTrials(const std::string& args) {
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 0);
+    const std::regex stopped(
+        "result: stopped\nmoves: [0-9]+\ntrial moves: ([0-9]+)\nline: [-0-9L ]+\n"
+        "search time: [0-9]+ ms\npositions per second: [0-9]+\n");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(r.out, m, stopped)) << r.out;
+    return m.empty() ? -1 : std::stoll(m[1]);
+}
+
+// The search stops only between slices: any limit up to the first slice's count stops there.
+TEST(SolveTool, StopsAtASliceBoundary) {
+    const int64_t oneSlice = stoppedTrials("--level 7 --max-positions 1");
+    EXPECT_GE(oneSlice, 100000);
+    EXPECT_EQ(stoppedTrials("--level 7 --max-positions " + std::to_string(oneSlice)), oneSlice);
+    EXPECT_GT(stoppedTrials("--level 7 --max-positions " + std::to_string(oneSlice + 1)),
+              oneSlice + 100000);
+}
+
+TEST(SolveTool, RefusesBadInputWithOneLine) {
+    const char* cases[] = {
+        "",
+        "--level 0",
+        "--level 8",
+        "--level x",
+        "--level 1 --limit 4",
+        "--level 1 --limit 9",
+        "--level 1 --rating max",
+        "--level 1 --moves 1-3",
+        "--level 1 --moves 1-2-1-1",
+        "--level 1 --moves 12-3-1",
+        "--level 1 --moves 1-2-2",  // the lower block does not match
+        "--level 1 --moves \"1-3-2 1-3-2\"",
+        "--level 1 --moves 1-4-1",
+        "--level 1 --max-positions 0",
+        "--level 1 --limit",
+        "--frobnicate",
+    };
+    for (const char* args : cases) {
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+        EXPECT_EQ(r.out.find("result:"), std::string::npos) << args;
+    }
+}
+
+TEST(SolveTool, Help) {
+    const ToolRun r = runTool("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("usage: bricktowers-solve"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// bricktowers-solve: sets up a level as the game does, makes the player's moves and searches.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cycle_timer.h"
+#include "core/game_view.h"
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "core/rating.h"
+#include "core/solver.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: bricktowers-solve --level L [--limit M] [--rating off|low|medium|high]\n"
+    "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N]\n"
+    "\n"
+    "Sets up level L (1..7) as the game does, makes the given player's moves (source stack,\n"
+    "destination stack, number of blocks), then searches for a solution within the moves limit\n"
+    "(default: the level's upper end) and prints the result. --max-positions stops the search\n"
+    "at the first slice boundary where N positions have been tried.\n";
+
+struct Options {
+    int level = 0;
+    int limit = 0;
+    int rating = 0;
+    std::vector<bt::TMoveRec> moves;
+    int64_t maxPositions = 0;  // 0: search to the end
+    bool help = false;
+};
+
+// Thrown for bad input; its text names the problem in one line.
+struct BadInput {
+    std::string what;
+};
+
+template <typename Int>
+Int parseNumber(std::string_view text, std::string_view option) {
+    Int value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty())
+        throw BadInput{std::string(option) + ": not a number: \"" + std::string(text) + "\""};
+    return value;
+}
+
+std::vector<bt::TMoveRec> parseMoves(std::string_view text) {
+    std::vector<bt::TMoveRec> moves;
+    std::istringstream in{std::string(text)};
+    std::string word;
+    while (in >> word) {
+        int part[3] = {};
+        std::string_view rest = word;
+        for (int i = 0; i < 3; ++i) {
+            const size_t dash = i < 2 ? rest.find('-') : rest.size();
+            if (dash == std::string_view::npos || dash == 0 || dash > 1)
+                throw BadInput{"--moves: malformed move \"" + word + "\" (expected S-D-C)"};
+            part[i] = rest[0] - '0';
+            if (part[i] < 0 || part[i] > 9)
+                throw BadInput{"--moves: malformed move \"" + word + "\" (expected S-D-C)"};
+            rest = i < 2 ? rest.substr(dash + 1) : rest;
+        }
+        moves.push_back({static_cast<uint8_t>(part[0]), static_cast<uint8_t>(part[1]),
+                         static_cast<uint8_t>(part[2])});
+    }
+    return moves;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    bool haveLimit = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
+        if (arg != "--level" && arg != "--limit" && arg != "--rating" && arg != "--moves" &&
+            arg != "--max-positions")
+            throw BadInput{"unknown option \"" + std::string(arg) + "\" (see --help)"};
+        if (i + 1 >= argc) throw BadInput{std::string(arg) + ": value missing"};
+        const std::string_view value = argv[++i];
+        if (arg == "--level") {
+            o.level = parseNumber<int>(value, arg);
+            if (o.level < 1 || o.level > bt::kLevelCount)
+                throw BadInput{"--level: " + std::string(value) + " is not a level (1..7)"};
+        } else if (arg == "--limit") {
+            o.limit = parseNumber<int>(value, arg);
+            haveLimit = true;
+        } else if (arg == "--rating") {
+            int item = -1;
+            for (int r = 0; r < 4; ++r)
+                if (value == bt::ratingNames[r]) item = r;
+            if (item < 0)
+                throw BadInput{"--rating: \"" + std::string(value) +
+                               "\" is not one of off, low, medium, high"};
+            o.rating = item;
+        } else if (arg == "--moves") {
+            o.moves = parseMoves(value);
+        } else {
+            o.maxPositions = parseNumber<int64_t>(value, arg);
+            if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
+        }
+    }
+    if (o.level == 0) throw BadInput{"--level is required (see --help)"};
+    const auto range = bt::movesLimitRange(o.level);
+    if (!haveLimit) o.limit = range.max;
+    if (o.limit < range.min || o.limit > range.max)
+        throw BadInput{"--limit: " + std::to_string(o.limit) + " is outside level " +
+                       std::to_string(o.level) + "'s range " + std::to_string(range.min) + ".." +
+                       std::to_string(range.max)};
+    return o;
+}
+
+// The game as the window sets it up, with the player's moves made and fixed.
+bt::Game setUp(const Options& o) {
+    bt::Game g;
+    bt::NullView view;
+    g.level = static_cast<uint8_t>(o.level);
+    bt::buildMoveTable(g);
+    bt::setStartPosition(g, view);
+    bt::setMovesLimitRange(g, view);
+    g.maxMoves = static_cast<uint8_t>(o.limit);
+    g.ratingItem = static_cast<uint8_t>(o.rating);
+    bt::setRatingExponent(g);
+    int nr = 0;
+    for (const bt::TMoveRec& m : o.moves) {
+        ++nr;
+        const bt::MoveRule rule = bt::checkPlayerMove(g, m.src, m.dst, m.count);
+        if (rule != bt::MoveRule::ok)
+            throw BadInput{"--moves: move " + std::to_string(nr) + " (" + std::to_string(m.src) +
+                           '-' + std::to_string(m.dst) + '-' + std::to_string(m.count) +
+                           ") is not allowed: " + bt::moveRuleText(rule)};
+        bt::commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+    bt::computeThresholds(g);
+    return g;
+}
+
+const char* resultText(bt::SliceResult r) {
+    switch (r) {
+        case bt::sliceSolved: return "solved";
+        case bt::sliceNoSolution: return "no solution";
+        default: return "stopped";
+    }
+}
+
+void printReport(const bt::Game& g, bt::SliceResult r) {
+    std::string line;
+    for (int i = 1; i <= g.lastMove; ++i) {
+        const bt::TMoveRec& m = g.moveOf(i);
+        if (i > 1) line += ' ';
+        line += std::to_string(m.src) + '-' + std::to_string(m.dst) + '-' + std::to_string(m.count);
+        if (g.moveList[i].link != 0) line += 'L';
+    }
+    const double seconds = g.searchCycles / (bt::ticksPerMicrosecond * 1e6);
+    const long long perSecond =
+        seconds > 0 ? static_cast<long long>(static_cast<double>(g.trialMoves) / seconds) : 0;
+    std::printf("result: %s\n", resultText(r));
+    std::printf("moves: %d\n", g.lastMove);
+    std::printf("trial moves: %lld\n", static_cast<long long>(g.trialMoves));
+    std::printf("line: %s\n", line.c_str());
+    std::printf("search time: %lld ms\n",
+                static_cast<long long>(
+                    bt::statisticsMilliseconds(g.searchCycles, bt::ticksPerMicrosecond)));
+    std::printf("positions per second: %lld\n", perSecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bt::Game game;
+    try {
+        options = parseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        game = setUp(options);
+    } catch (const BadInput& e) {
+        std::fprintf(stderr, "bricktowers-solve: %s\n", e.what.c_str());
+        return 2;
+    }
+    bt::calibrateCycleCounter();
+    bt::SliceResult r;
+    while ((r = bt::searchSlice(game)) == bt::sliceBudgetUsed) {
+        if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
+    }
+    printReport(game, r);
+    return 0;
+}
