@@ -1,0 +1,66 @@
+// A board, a moves panel and the screen view around one session, set up at a level in play mode.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <string>
+#include <vector>
+
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "ui/board_view.h"
+#include "ui/moves_panel.h"
+#include "ui/screen_view.h"
+#include "ui/session.h"
+
+struct BoardRig {
+    bt::Session session;
+    bt::BoardView board{session};
+    bt::MovesPanel panel{&session.game};
+    bt::ScreenView view{board, panel};
+    std::vector<std::string> messages;
+
+    explicit BoardRig(int level = 3) {
+        view.messageSink = [this](std::string_view t) { messages.emplace_back(t); };
+        bt::Game& g = session.game;
+        g.level = static_cast<uint8_t>(level);
+        board.drawBoard(level);
+        bt::buildMoveTable(g);
+        bt::setStartPosition(g, view);
+        bt::setMovesLimitRange(g, view);
+        g.lastMove = 0;
+        g.searchStart = 1;
+        board.showWholeBoard();
+        panel.movesboxPaint();
+        session.gameMode = bt::modePlay;
+    }
+
+    bt::Game& game() { return session.game; }
+    QRgb viewPixel(int x, int y) const { return board.canvas().viewBitmap().pixel(x, y); }
+    QRgb boardPixel(int x, int y) const { return board.canvas().boardBitmap().pixel(x, y); }
+    bool viewShowsBoard() const {
+        return board.canvas().viewBitmap() == board.canvas().boardBitmap();
+    }
+    // A drag through the window's handlers, without a shown widget.
+    void dragTo(QPoint from, QPoint to) {
+        board.gameboxMouseMove(from.x(), from.y());
+        board.gameboxMouseDown(from.x(), from.y());
+        board.gameboxMouseMove(to.x(), to.y());
+        board.gameboxMouseUp(to.x(), to.y());
+    }
+    // Runs ticks until the flight lands; the number of ticks, or -1 when it never does.
+    int flyToLanding(int limit = 1000) {
+        for (int t = 1; t <= limit; ++t) {
+            board.flightStep();
+            if (!board.flying()) return t;
+        }
+        return -1;
+    }
+};
+
+inline QRgb rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
+inline QRgb grey(int v) {
+    return qRgb(v, v, v);
+}

@@ -1,0 +1,84 @@
+// The board's two off-screen layers, their pending rectangles and everything drawn on them.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+
+#include "ui/board_geometry.h"
+#include "ui/flight.h"
+
+namespace bt {
+
+// Copies made by one flush stage, so that tests and benchmarks can see what moved.
+struct CopyStats {
+    int64_t copies = 0;
+    int64_t area = 0;  // pixels copied, summed
+    QRect last;        // the last rectangle copied
+
+    void add(const QRect& r) {
+        ++copies;
+        area += static_cast<int64_t>(r.width()) * r.height();
+        last = r;
+    }
+};
+
+// boardBitmap holds the board without floating blocks; viewBitmap is a copy of it with the
+// floating blocks on top, and is what the screen shows. Drawing marks what it changed; the
+// flushes copy the pending rectangle, clipped to the layers, one stage further.
+class BoardCanvas {
+  public:
+    explicit BoardCanvas(int width = kGameboxWidth, int height = kGameboxHeight);
+
+    const QImage& boardBitmap() const { return boardBitmap_; }
+    const QImage& viewBitmap() const { return viewBitmap_; }
+
+    // The level whose board was drawn last; geometry follows it, not the live game.
+    int level() const { return level_; }
+    int rows() const;
+    const BoardBox& box() const { return box_; }
+    TRect blockRect(int stack, int row) const;
+
+    void markBoardDirty(const TRect& r);
+    void markViewDirty(const TRect& r);
+    void flushBoard();
+    // Ends the view stage's pending rectangle and returns it clipped to the layers, or an
+    // empty rectangle when nothing is pending or nothing of it lies on the layers.
+    QRect takeViewDirty();
+    // Replaces the pending board rectangle with the whole layer.
+    void markWholeBoardDirty();
+
+    bool boardDirtySet() const { return boardDirtySet_; }
+    const TRect& boardDirty() const { return boardDirty_; }
+    bool viewDirtySet() const { return viewDirtySet_; }
+    const TRect& viewDirty() const { return viewDirty_; }
+    const CopyStats& boardCopies() const { return boardCopies_; }
+
+    // Texture, frames and home markers of a level; copies the whole board layer to the view.
+    void drawBoard(int level);
+    void paintTexture();
+    void clearStackWell(int stack);
+    void clearSlot(int stack, int row);
+    // Home markers (row 0) always carry their number, blocks in the wells only with showNumbers.
+    void drawBlock(int stack, int row, int color, bool showNumbers);
+    void hatchRect(const TRect& rect);
+    void hatchLifted(const TFlight& flight);
+    // Draws on the view layer only and marks the area for both stages.
+    void drawFloating(const TFlight& flight);
+
+  private:
+    QImage boardBitmap_;
+    QImage viewBitmap_;
+    QFont blockFont_;
+    int level_ = 1;
+    BoardBox box_;
+    uint32_t textureSeed_ = 0;  // never from the clock: the first board is the same every run
+
+    TRect boardDirty_;
+    bool boardDirtySet_ = false;
+    TRect viewDirty_;
+    bool viewDirtySet_ = false;
+    CopyStats boardCopies_;
+};
+
+}  // namespace bt

@@ -1,0 +1,157 @@
+// Moving blocks with the mouse: hover, lift, follow the pointer, drop or send back.
+#include <QCursor>
+#include <cstdlib>
+
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "ui/board_view.h"
+
+namespace bt {
+
+namespace {
+
+// The position allows the move; the moves limit is the press handler's business, so that the
+// hand still shows over a liftable block when the limit is used up.
+bool positionAllows(MoveRule rule) {
+    return rule == MoveRule::ok || rule == MoveRule::movesLimit;
+}
+
+}  // namespace
+
+std::optional<Slot> BoardView::hitTest(int x, int y) const {
+    return bt::hitTest(canvas_.box(), canvas_.rows(), x, y);
+}
+
+bool BoardView::canLift(int stack, int row) const {
+    const Game& g = session_.game;
+    const int k = g.stacks[stack].height - row + 1;
+    if (k != 1 && k != 2) return false;
+    const int n = g.colors();
+    for (int i = 1; i < n; ++i) {
+        const int d = (stack - 1 + i) % n + 1;
+        if (positionAllows(checkPlayerMove(g, stack, d, k))) return true;
+    }
+    return false;
+}
+
+bool BoardView::floatInsideBoard(const TFlight& flight) const {
+    const BoardBox& b = canvas_.box();
+    const int top = flight.count == 2 ? flight.y - 30 : flight.y;
+    return flight.x > b.left && flight.x + 60 < b.right && top > b.top &&
+           flight.y + 30 < b.bottom - 40;
+}
+
+bool BoardView::findDropStack(TFlight& flight) const {
+    const auto hit = hitTest(flight.x + 30, flight.y + 15);
+    if (!hit) return false;
+    if (std::abs(flight.x - blockRect(hit->stack, hit->row).left) > 20) return false;
+    flight.dstStack = static_cast<uint8_t>(hit->stack);
+    return true;
+}
+
+bool BoardView::canDrop(const TFlight& flight) const {
+    // The lifted blocks are the top ones of srcStack, so the core's rule compares color1 with
+    // the destination's top and checks its room.
+    return checkPlayerMove(session_.game, flight.srcStack, flight.dstStack, flight.count) ==
+           MoveRule::ok;
+}
+
+bool BoardView::hoverTest() {
+    const auto hit = hitTest(mouseX_, mouseY_);
+    if (hit && canLift(hit->stack, hit->row)) {
+        setCursor(Qt::PointingHandCursor);
+        flight_.srcStack = static_cast<uint8_t>(hit->stack);
+        flight_.srcRow = static_cast<uint8_t>(hit->row);
+        return true;
+    }
+    setCursor(Qt::ArrowCursor);
+    flight_.srcStack = 0;
+    return false;
+}
+
+void BoardView::handleBoardMouse() {
+    switch (mouseEvent_) {
+        case mouseMoved:
+            if (dragState_ == dragIdle) {
+                hoverTest();
+            } else if (dragState_ == dragDragging) {
+                flushBoard();
+                flight_.x = mouseX_ - grabDX_;
+                flight_.y = mouseY_ - grabDY_;
+                // Outside the box the screen keeps the last picture until the pointer returns.
+                if (floatInsideBoard(flight_)) {
+                    canvas_.drawFloating(flight_);
+                    flushView();
+                }
+            }
+            break;
+        case mousePressed:
+            if (dragState_ == dragIdle && hoverTest()) lift();
+            break;
+        case mouseReleased:
+            if (dragState_ == dragIdle) {
+                setCursor(Qt::ArrowCursor);
+            } else if (dragState_ == dragDragging) {
+                setCursor(Qt::ArrowCursor);
+                if (findDropStack(flight_) && canDrop(flight_)) {
+                    completeDrop();
+                } else {
+                    dragState_ = dragReturning;
+                    startReturnFlight();
+                }
+                flushBoard();
+                flushView();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void BoardView::lift() {
+    dragState_ = dragDragging;
+    const TRect slot = blockRect(flight_.srcStack, flight_.srcRow);
+    flight_.x = slot.left;
+    flight_.y = slot.top;
+    const TStackRec& st = session_.game.stacks[flight_.srcStack];
+    flight_.color1 = st.blocks[flight_.srcRow];
+    if (flight_.srcRow == st.height) {
+        flight_.count = 1;
+        flight_.color2 = 0;
+    } else {
+        flight_.count = 2;
+        flight_.color2 = st.blocks[flight_.srcRow + 1];
+    }
+    canvas_.hatchLifted(flight_);
+    flushBoard();
+    grabDX_ = static_cast<int8_t>(mouseX_ - flight_.x);
+    grabDY_ = static_cast<int8_t>(mouseY_ - flight_.y);
+    canvas_.drawFloating(flight_);
+    flushView();
+}
+
+void BoardView::completeDrop() {
+    Game& g = session_.game;
+    const int src = flight_.srcStack;
+    const int dst = flight_.dstStack;
+    const int h = g.stacks[dst].height;
+    commitPlayerMove(g, src, dst, flight_.count);
+    for (int i = 1; i <= flight_.count; ++i) {
+        canvas_.clearSlot(src, flight_.srcRow + i - 1);
+        drawBlock(dst, h + i, g.stacks[dst].blocks[h + i]);
+    }
+    dragState_ = dragIdle;
+    coreView_->showMoveList();
+    checkSolved(g, *coreView_);
+}
+
+// A flight started by a key while the mouse still holds blocks: put them back unhatched, so
+// that the flight's own drawing starts from a clean board.
+void BoardView::cancelDrag() {
+    drawBlock(flight_.srcStack, flight_.srcRow, flight_.color1);
+    if (flight_.count == 2) drawBlock(flight_.srcStack, flight_.srcRow + 1, flight_.color2);
+    dragState_ = dragIdle;
+    setCursor(Qt::ArrowCursor);
+}
+
+}  // namespace bt

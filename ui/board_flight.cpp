@@ -1,0 +1,101 @@
+// Flights: blocks flying from slot to slot on the timer's ticks.
+#include <cstdlib>
+
+#include "core/game_state.h"
+#include "ui/board_view.h"
+
+namespace bt {
+
+void BoardView::startForwardFlight(int moveNumber) {
+    const TMoveRec e = session_.game.moveOf(moveNumber);
+    startMoveFlight(e.src, e.dst, e.count);
+}
+
+void BoardView::startBackwardFlight(int moveNumber) {
+    const TMoveRec e = session_.game.moveOf(moveNumber);
+    startMoveFlight(e.dst, e.src, e.count);
+}
+
+void BoardView::startMoveFlight(int src, int dst, int count) {
+    if (dragState_ == dragDragging) cancelDrag();
+    const Game& g = session_.game;
+    flight_.speed = 5;
+    flight_.srcStack = static_cast<uint8_t>(src);
+    flight_.dstStack = static_cast<uint8_t>(dst);
+    flight_.count = static_cast<uint8_t>(count);
+    flight_.srcRow = static_cast<uint8_t>(g.stacks[src].height - count + 1);
+    flight_.dstRow = static_cast<uint8_t>(g.stacks[dst].height + 1);
+    canvas_.clearSlot(src, flight_.srcRow);
+    if (count == 2) canvas_.clearSlot(src, flight_.srcRow + 1);
+    flight_.color1 = g.stacks[src].blocks[flight_.srcRow];
+    flight_.color2 = count == 2 ? g.stacks[src].blocks[flight_.srcRow + 1] : 0;
+    const TRect from = blockRect(src, flight_.srcRow);
+    const TRect to = blockRect(dst, flight_.dstRow);
+    flight_.x = from.left;
+    flight_.y = from.top;
+    flight_.dstX = to.left;
+    flight_.dstY = to.top;
+    session_.animating = true;
+    flying_ = true;
+    Timer1.start();
+}
+
+void BoardView::startReturnFlight() {
+    flight_.speed = 10;
+    const TRect home = blockRect(flight_.srcStack, flight_.srcRow);
+    flight_.dstX = home.left;
+    flight_.dstY = home.top;
+    flight_.dstStack = flight_.srcStack;
+    flight_.dstRow = flight_.srcRow;
+    session_.animating = true;
+    flying_ = true;
+    Timer1.start();
+}
+
+void BoardView::Timer1Timer() {
+    if (session_.gameMode == modePlay || session_.gameMode == modeReplay) flightStep();
+}
+
+void BoardView::flightStep() {
+    if (!flying_) return;
+    const int dx = std::abs(flight_.x - flight_.dstX);
+    const int dy = std::abs(flight_.y - flight_.dstY);
+    const int s = flight_.speed;
+    if (dx < s && dy < s) {
+        land();
+        return;
+    }
+    // The minor axis moves by a single-precision quotient; the sum is exact in double, and the
+    // conversion truncates toward zero.
+    float stepX;
+    float stepY;
+    if (dy < dx) {
+        stepX = static_cast<float>(flight_.x < flight_.dstX ? s : -s);
+        stepY = static_cast<float>(s * (flight_.dstY - flight_.y)) / static_cast<float>(dx);
+    } else {
+        stepY = static_cast<float>(flight_.y < flight_.dstY ? s : -s);
+        stepX = static_cast<float>(s * (flight_.dstX - flight_.x)) / static_cast<float>(dy);
+    }
+    flight_.x = static_cast<int32_t>(static_cast<double>(flight_.x) + stepX);
+    flight_.y = static_cast<int32_t>(static_cast<double>(flight_.y) + stepY);
+    flushBoard();
+    canvas_.drawFloating(flight_);
+    flushView();
+}
+
+void BoardView::landFlightNow() {
+    if (flying_) land();
+}
+
+void BoardView::land() {
+    Timer1.stop();
+    drawBlock(flight_.dstStack, flight_.dstRow, flight_.color1);
+    if (flight_.count == 2) drawBlock(flight_.dstStack, flight_.dstRow + 1, flight_.color2);
+    flushBoard();
+    flushView();
+    dragState_ = dragIdle;
+    flying_ = false;
+    session_.animating = false;
+}
+
+}  // namespace bt

@@ -1,0 +1,83 @@
+// The board's paint box: the screen side of the layers and the window's mouse guards.
+#include "ui/board_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace bt {
+
+BoardView::BoardView(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+    setFixedSize(canvas_.viewBitmap().size());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, &BoardView::Timer1Timer);
+}
+
+void BoardView::flushView() {
+    const QRect r = canvas_.takeViewDirty();
+    if (r.isEmpty()) return;
+    viewCopies_.add(r);
+    repaint(r);
+}
+
+void BoardView::showWholeBoard() {
+    canvas_.markWholeBoardDirty();
+    flushBoard();
+    flushView();
+}
+
+// gameboxPaint: the view layer is what the screen shows.
+void BoardView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r.topLeft(), canvas_.viewBitmap(), r);
+}
+
+void BoardView::gameboxMouseDown(int x, int y) {
+    if (session_.animating) return;
+    const Game& g = shownGame();
+    if (g.moveNr > g.maxMoves) {
+        coreView_->setMessage(kMsgMovesLimit);
+        return;
+    }
+    if (session_.gameMode != modePlay) return;
+    mouseEvent_ = mousePressed;
+    mouseX_ = x;
+    mouseY_ = y;
+    handleBoardMouse();
+}
+
+void BoardView::gameboxMouseMove(int x, int y) {
+    if (session_.animating || session_.gameMode != modePlay) return;
+    mouseEvent_ = mouseMoved;
+    mouseX_ = x;
+    mouseY_ = y;
+    handleBoardMouse();
+}
+
+void BoardView::gameboxMouseUp(int x, int y) {
+    if (session_.animating || session_.gameMode != modePlay) return;
+    mouseEvent_ = mouseReleased;
+    mouseX_ = x;
+    mouseY_ = y;
+    handleBoardMouse();
+}
+
+// Any button drags.
+void BoardView::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    gameboxMouseDown(p.x(), p.y());
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    gameboxMouseMove(p.x(), p.y());
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    gameboxMouseUp(p.x(), p.y());
+}
+
+}  // namespace bt

@@ -1,0 +1,21 @@
+// The "arial" face at a given character-cell height.
+#include "ui/cell_font.h"
+
+#include <QFontMetrics>
+
+namespace bt {
+
+QFont cellHeightFont(int cellHeight, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setStyleStrategy(QFont::NoAntialias);  // glyphs in the text colour only
+    font.setBold(bold);
+    for (int px = cellHeight; px > 1; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        if (fm.ascent() + fm.descent() <= cellHeight) break;
+    }
+    return font;
+}
+
+}  // namespace bt

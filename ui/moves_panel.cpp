@@ -1,0 +1,152 @@
+// The moves panel: the moves of the list in rows, with a marker at the current position.
+#include "ui/moves_panel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "ui/board_colors.h"
+#include "ui/cell_font.h"
+#include "ui/pixel_draw.h"
+#include "ui/shaded_frame.h"
+
+namespace bt {
+
+namespace {
+
+const QColor kGridGrey(127, 127, 127);
+const QColor kPlayerGreen(0, 128, 0);
+
+int rowTop(int row) {
+    return 20 * row + 10;
+}
+
+}  // namespace
+
+MovesPanel::MovesPanel(const Game* game, QWidget* parent)
+    : QWidget(parent),
+      game_(game),
+      canvas_(kWidth, kHeight, QImage::Format_RGB32),
+      marker_(moveMarkerImage()),
+      font_(cellHeightFont(16, true)),
+      rowsShown_((kHeight - 20 - 20) / 20) {
+    setFixedSize(kWidth, kHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    drawMovesFrame();
+    showMoveList();
+}
+
+int MovesPanel::firstShownMove(int moveNr, int rowsShown) {
+    return moveNr > rowsShown ? moveNr - rowsShown : 0;
+}
+
+QImage MovesPanel::moveMarkerImage() {
+    QImage img(10, 18, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < 18; ++y) {
+        const int last = std::min(y, 17 - y) + 1;
+        for (int x = 1; x <= last; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    return img;
+}
+
+void MovesPanel::movesboxPaint() {
+    drawMovesFrame();
+    showMoveList();
+}
+
+void MovesPanel::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r.topLeft(), canvas_, r);
+}
+
+void MovesPanel::drawMovesFrame() {
+    const int w = kWidth;
+    const int h = kHeight;
+    {
+        QPainter p(&canvas_);
+        fillHalfOpen(p, 0, 0, w, h, toQColor(colorTable[0]));
+        drawRaisedFrame(p, 0, 0, w, h);
+        drawSunkenFrame(p, 5, 5, w - 5, h - 5);
+        for (int c = 1; c <= 4; ++c)
+            verticalLine(p, columnEdges[c], 10, h - 10, c == 1 ? 2 : 1, kGridGrey);
+        p.setFont(font_);
+        drawTextAt(p, 15, 10, QStringLiteral("nr"), Qt::black);
+        drawTextAt(p, columnEdges[1] + 5, 10, QStringLiteral("frm"), Qt::black);
+        drawTextAt(p, columnEdges[2] + 10, 10, QStringLiteral("to"), Qt::black);
+        drawTextAt(p, columnEdges[3] + 5, 10, QStringLiteral("cnt"), Qt::black);
+        drawTextAt(p, columnEdges[4] + 5, 10, QStringLiteral("link"), Qt::black);
+        horizontalLine(p, 10, w - 10, 30, 2, kGridGrey);
+        for (int y = 50; y < h - 10; y += 20) horizontalLine(p, 10, w - 10, y, 1, kGridGrey);
+    }
+    update();
+}
+
+void MovesPanel::showMoveList() {
+    if (!game_) return;
+    const Game& g = *game_;
+    const int first = firstShownMove(g.moveNr, rowsShown_);
+    for (int r = 1; r <= rowsShown_; ++r) {
+        const int k = first + r;
+        if (k > g.lastMove)
+            clearMoveRow(r);
+        else
+            drawMoveRow(r, k, g.moveList[k].moveIndex, g.moveList[k].link);
+    }
+    drawMoveMarker(g.moveNr - first);
+}
+
+void MovesPanel::drawMoveMarker(int row) {
+    // The left edges of the two frames beside the header, stretched to twice their height,
+    // restore the edge beside every row and so wipe out a marker drawn there.
+    for (int i = 1; i <= rowsShown_; ++i)
+        for (int y = 0; y < 20; ++y) {
+            const auto* src = canvas_.constScanLine(10 + y / 2);
+            std::memcpy(canvas_.scanLine(rowTop(i) + y), src, 10 * sizeof(uint32_t));
+        }
+    if (row != 0) {
+        const QRgb transparent = marker_.pixel(0, marker_.height() - 1);
+        const int top = rowTop(row);
+        for (int y = 0; y < marker_.height() && top + y < kHeight; ++y)
+            for (int x = 0; x < marker_.width(); ++x)
+                if (marker_.pixel(x, y) != transparent)
+                    canvas_.setPixel(x, top + y, marker_.pixel(x, y));
+    }
+    update(0, rowTop(1), 10, 20 * rowsShown_);
+}
+
+void MovesPanel::clearMoveRow(int row) {
+    drawMoveMarker(0);
+    {
+        QPainter p(&canvas_);
+        for (int c = 1; c <= 5; ++c)
+            fillHalfOpen(p, columnEdges[c - 1] + 2, rowTop(row) + 1, columnEdges[c] - 2,
+                         rowTop(row) + 19, toQColor(colorTable[0]));
+    }
+    update(0, rowTop(row), kWidth, 20);
+}
+
+void MovesPanel::drawMoveRow(int row, int number, int moveIndex, int link) {
+    clearMoveRow(row);
+    if (!game_) return;
+    const Game& g = *game_;
+    const TMoveRec e =
+        moveIndex >= 0 && moveIndex <= kMoveTableMax ? g.moveTable[moveIndex] : TMoveRec{};
+    const QString texts[6] = {QString(),
+                              QString::number(number),
+                              QString::number(e.src),
+                              QString::number(e.dst),
+                              QString::number(e.count),
+                              link != 0 ? QStringLiteral("L") : QString()};
+    const QColor color = number < g.searchStart ? kPlayerGreen : QColor(Qt::black);
+    QPainter p(&canvas_);
+    p.setFont(font_);
+    const QFontMetrics fm = p.fontMetrics();
+    for (int c = 1; c <= 5; ++c)
+        drawTextAt(p, columnEdges[c] - 5 - fm.horizontalAdvance(texts[c]), rowTop(row) + 2,
+                   texts[c], color);
+}
+
+}  // namespace bt

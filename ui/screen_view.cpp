@@ -1,0 +1,50 @@
+// What the puzzle core draws and says, sent to the board, the moves panel and the window.
+#include "ui/screen_view.h"
+
+#include "ui/board_view.h"
+#include "ui/moves_panel.h"
+
+namespace bt {
+
+// The board hands its own core calls (panel refresh, messages) back through this view.
+ScreenView::ScreenView(BoardView& board, MovesPanel& panel) : board_(board), panel_(panel) {
+    board_.setCoreView(this);
+}
+
+ScreenView::~ScreenView() {
+    if (board_.coreView() == this) board_.setCoreView(nullptr);
+}
+
+void ScreenView::clearStackWell(int stack) {
+    board_.clearStackWell(stack);
+}
+
+void ScreenView::drawBlock(int stack, int row, int color) {
+    board_.drawBlock(stack, row, color);
+}
+
+void ScreenView::startForwardFlight(int moveNumber) {
+    board_.startForwardFlight(moveNumber);
+}
+
+void ScreenView::startBackwardFlight(int moveNumber) {
+    board_.startBackwardFlight(moveNumber);
+}
+
+void ScreenView::showMoveList() {
+    panel_.showMoveList();
+}
+
+void ScreenView::repaintMoveList() {
+    panel_.movesboxPaint();
+}
+
+void ScreenView::setMessage(std::string_view text) {
+    if (messageSink) messageSink(text);
+}
+
+void ScreenView::setMovesLimitRange(int min, int max, int position) {
+    if (limitRangeSink) limitRangeSink(min, max, position);
+}
+
+}  // namespace bt
