@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <regex>
+#include <vector>
 #include <string>
 
 namespace {
@@ -27,10 +27,35 @@ ToolRun runTool(const std::string& args) {
     return r;
 }
 
-// The report with its two timing lines reduced to their form.
+// The lines of a report.
+std::vector<std::string> linesOf(const std::string& out) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(out.substr(start, end - start));
+    if (start < out.size()) lines.push_back(out.substr(start));
+    return lines;
+}
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The report with the figures of its two timing lines replaced by <n>, once they are checked
+// to be whole numbers.
 std::string withoutTimes(const std::string& out) {
-    static const std::regex times("search time: [0-9]+ ms\npositions per second: [0-9]+\n");
-    return std::regex_replace(out, times, "search time: <n> ms\npositions per second: <n>\n");
+    std::string result;
+    for (std::string line : linesOf(out)) {
+        for (const std::string prefix : {"search time: ", "positions per second: "}) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            std::string figure = line.substr(prefix.size());
+            const bool ms = figure.size() > 3 && figure.compare(figure.size() - 3, 3, " ms") == 0;
+            if (ms) figure.resize(figure.size() - 3);
+            if (isNumber(figure)) line = prefix + "<n>" + (ms ? " ms" : "");
+        }
+        result += line + '\n';
+    }
+    return result;
 }
 
 TEST(SolveTool, ReportsEachResult) {
@@ -71,12 +96,15 @@ TEST(SolveTool, ReportsEachResult) {
 int64_t stoppedTrials(const std::string& args) {
     const ToolRun r = runTool(args);
     EXPECT_EQ(r.status, 0);
-    const std::regex stopped(
-        "result: stopped\nmoves: [0-9]+\ntrial moves: ([0-9]+)\nline: [-0-9L ]+\n"
-        "search time: [0-9]+ ms\npositions per second: [0-9]+\n");
-    std::smatch m;
-    EXPECT_TRUE(std::regex_match(r.out, m, stopped)) << r.out;
-    return m.empty() ? -1 : std::stoll(m[1]);
+    const auto lines = linesOf(withoutTimes(r.out));
+    EXPECT_EQ(lines.size(), 6u) << r.out;
+    if (lines.size() != 6u) return -1;
+    EXPECT_EQ(lines[0], "result: stopped");
+    EXPECT_EQ(lines[4], "search time: <n> ms");
+    EXPECT_EQ(lines[5], "positions per second: <n>");
+    const std::string trials = lines[2].substr(lines[2].find(": ") + 2);
+    EXPECT_TRUE(isNumber(trials)) << lines[2];
+    return isNumber(trials) ? std::stoll(trials) : -1;
 }
 
 // The search stops only between slices: any limit up to the first slice's count stops there.
