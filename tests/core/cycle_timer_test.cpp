@@ -57,8 +57,8 @@ TEST(CycleTimer, MillisecondsAreTruncated) {
 
 TEST(CycleTimer, RealCounterAdvances) {
     const int64_t a = readCycleCounter();
-    volatile int sink = 0;
-    for (int i = 0; i < 100000; ++i) sink = sink + i;
+    volatile unsigned sink = 0;
+    for (unsigned i = 0; i < 100000; ++i) sink = sink + i;
     EXPECT_GT(readCycleCounter(), a);
 }
 
