@@ -14,17 +14,22 @@
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/solver.h"
+#include "io/puzzle_file_io.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: bricktowers-solve --level L [--limit M] [--rating off|low|medium|high]\n"
-    "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N]\n"
+    "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N] [--save F]\n"
+    "       bricktowers-solve --file F [--max-positions N] [--save F]\n"
     "\n"
     "Sets up level L (1..7) as the game does, makes the given player's moves (source stack,\n"
     "destination stack, number of blocks), then searches for a solution within the moves limit\n"
     "(default: the level's upper end) and prints the result. --max-positions stops the search\n"
-    "at the first slice boundary where N positions have been tried.\n";
+    "at the first slice boundary where N positions have been tried.\n"
+    "--file starts instead from the game in puzzle file F: its level, moves limit and rating,\n"
+    "with its moves made as the player's. --save writes the game after the search to puzzle\n"
+    "file F, as the game saves it: its moves are the line printed.\n";
 
 struct Options {
     int level = 0;
@@ -32,6 +37,8 @@ struct Options {
     int rating = 0;
     std::vector<bt::TMoveRec> moves;
     int64_t maxPositions = 0;  // 0: search to the end
+    std::string file;          // start from this puzzle file instead of level, limit, moves
+    std::string save;          // write the game here after the search
     bool help = false;
 };
 
@@ -74,6 +81,7 @@ std::vector<bt::TMoveRec> parseMoves(std::string_view text) {
 Options parseOptions(int argc, char** argv) {
     Options o;
     bool haveLimit = false;
+    bool haveSetUp = false;  // any of --level, --limit, --rating, --moves
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -81,10 +89,16 @@ Options parseOptions(int argc, char** argv) {
             return o;
         }
         if (arg != "--level" && arg != "--limit" && arg != "--rating" && arg != "--moves" &&
-            arg != "--max-positions")
+            arg != "--max-positions" && arg != "--file" && arg != "--save")
             throw BadInput{"unknown option \"" + std::string(arg) + "\" (see --help)"};
         if (i + 1 >= argc) throw BadInput{std::string(arg) + ": value missing"};
         const std::string_view value = argv[++i];
+        if (arg == "--file" || arg == "--save") {
+            if (value.empty()) throw BadInput{std::string(arg) + ": file name missing"};
+            (arg == "--file" ? o.file : o.save) = value;
+            continue;
+        }
+        haveSetUp = haveSetUp || arg != "--max-positions";
         if (arg == "--level") {
             o.level = parseNumber<int>(value, arg);
             if (o.level < 1 || o.level > bt::kLevelCount)
@@ -107,6 +121,11 @@ Options parseOptions(int argc, char** argv) {
             if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
         }
     }
+    if (!o.file.empty()) {
+        if (haveSetUp)
+            throw BadInput{"--file cannot be combined with --level, --limit, --rating or --moves"};
+        return o;
+    }
     if (o.level == 0) throw BadInput{"--level is required (see --help)"};
     const auto range = bt::movesLimitRange(o.level);
     if (!haveLimit) o.limit = range.max;
@@ -115,6 +134,18 @@ Options parseOptions(int argc, char** argv) {
                        std::to_string(o.level) + "'s range " + std::to_string(range.min) + ".." +
                        std::to_string(range.max)};
     return o;
+}
+
+// The level, limit, rating and moves of the game in o.file, as if given as options.
+void takeGameFromFile(Options& o) {
+    const bt::LoadOutcome loaded =
+        bt::loadPuzzleFile(QString::fromLocal8Bit(o.file.c_str()), bt::Game{});
+    if (loaded.status != bt::LoadStatus::loaded) throw BadInput{loaded.message};
+    const bt::Game& g = *loaded.game;
+    o.level = g.level;
+    o.limit = g.maxMoves;
+    o.rating = g.ratingItem;
+    for (int i = 1; i <= g.lastMove; ++i) o.moves.push_back(g.moveOf(i));
 }
 
 // The game as the window sets it up, with the player's moves made and fixed.
@@ -182,6 +213,7 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (!options.file.empty()) takeGameFromFile(options);
         game = setUp(options);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "bricktowers-solve: %s\n", e.what.c_str());
@@ -191,6 +223,14 @@ int main(int argc, char** argv) {
     bt::SliceResult r;
     while ((r = bt::searchSlice(game)) == bt::sliceBudgetUsed) {
         if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
+    }
+    if (!options.save.empty()) {
+        const bt::FileResult saved =
+            bt::savePuzzleFile(QString::fromLocal8Bit(options.save.c_str()), game);
+        if (!saved.ok) {
+            std::fprintf(stderr, "bricktowers-solve: %s\n", saved.error.c_str());
+            return 2;
+        }
     }
     printReport(game, r);
     return 0;

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 #include <string>
 
@@ -143,10 +146,97 @@ TEST(SolveTool, RefusesBadInputWithOneLine) {
     }
 }
 
+// A folder for puzzle files, removed with everything in it.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/bricktowers-solve-XXXXXX";
+        path = mkdtemp(name) != nullptr ? name : "";
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+std::string lineOf(const std::string& out) {
+    for (const std::string& line : linesOf(out))
+        if (line.starts_with("line: ")) return line.substr(6);
+    return "";
+}
+
+// A saved game starts the tool again at its level, limit and rating, with its moves fixed.
+TEST(SolveTool, SavesAndLoadsPuzzleFiles) {
+    TempDir dir;
+    const std::string file = dir.path + "/game.brtw";
+    const struct Case {
+        const char* setUp;
+        const char* moves;
+    } cases[] = {
+        {"--level 3 --limit 30 --rating low", " --moves \"3-4-2 3-1-2\""},
+        {"--level 4 --limit 40 --rating medium", " --max-positions 1"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun saved = runTool(std::string(c.setUp) + c.moves + " --save " + file);
+        ASSERT_EQ(saved.status, 0) << saved.out;
+        EXPECT_EQ(std::filesystem::file_size(file), 624u);
+        std::string line = lineOf(saved.out);
+        EXPECT_NE(line.find('L'), std::string::npos) << "a search line with links: " << line;
+        std::erase(line, 'L');
+
+        const ToolRun loaded = runTool("--file " + file + " --max-positions 1");
+        EXPECT_EQ(loaded.status, 0) << loaded.out;
+        EXPECT_TRUE(lineOf(loaded.out).starts_with(line)) << loaded.out;
+        const ToolRun given =
+            runTool(std::string(c.setUp) + " --max-positions 1 --moves \"" + line + '"');
+        EXPECT_EQ(withoutTimes(loaded.out), withoutTimes(given.out)) << c.setUp;
+    }
+}
+
+TEST(SolveTool, RefusesBadPuzzleFilesWithOneLine) {
+    TempDir dir;
+    const std::string good = dir.path + "/good.brtw";
+    ASSERT_EQ(runTool("--level 1 --save " + good).status, 0);
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string flipped = bytes;
+    flipped[12] ^= 1;
+    const struct File {
+        const char* name;
+        std::string data;
+    } files[] = {{"/zero.brtw", std::string(624, '\0')},
+                 {"/flipped.brtw", flipped},
+                 {"/short.brtw", bytes.substr(0, 100)}};
+    for (const File& f : files) std::ofstream(dir.path + f.name, std::ios::binary) << f.data;
+
+    const std::string combined =
+        "--file cannot be combined with --level, --limit, --rating or --moves";
+    const struct Case {
+        std::string args;
+        std::string lineEnd;
+    } cases[] = {
+        {"--file " + good + " --level 1", combined},
+        {"--limit 8 --file " + good, combined},
+        {"--file " + good + " --rating low", combined},
+        {"--file " + good + " --moves 1-3-2", combined},
+        {"--file " + dir.path + "/zero.brtw", "game data error"},
+        {"--file " + dir.path + "/flipped.brtw", "data checksum error"},
+        {"--file " + dir.path + "/short.brtw", "holds only 100 bytes; a puzzle file holds 624"},
+        {"--file " + dir.path + "/missing.brtw", "missing.brtw: No such file or directory"},
+        {"--level 1 --save " + dir.path + "/none/x.brtw", "x.brtw: No such file or directory"},
+        {"--level 1 --save " + dir.path, "Filename refers to a directory"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+        EXPECT_TRUE(r.out.starts_with("bricktowers-solve: ")) << r.out;
+        EXPECT_TRUE(r.out.ends_with(c.lineEnd + '\n')) << c.args << ": " << r.out;
+    }
+}
+
 TEST(SolveTool, Help) {
     const ToolRun r = runTool("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: bricktowers-solve"), std::string::npos);
+    EXPECT_NE(r.out.find("bricktowers-solve --file F"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// Building the image of a game and reading a game back from an image.
+#include "io/puzzle_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/game_view.h"
+#include "core/level_table.h"
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "core/rating.h"
+
+namespace bt {
+namespace {
+
+constexpr uint16_t kNumbersPos = 12;
+constexpr uint16_t kEntriesPos = 20;
+
+LoadOutcome refused(LoadStatus status, const char* message) {
+    return {status, message, std::nullopt};
+}
+
+// The moves 1..lastMove must be moves a player could make one after another from the start
+// position. The moves limit is not asked: lastMove <= maxMoves has been checked, so every move
+// number of the replay is within it.
+bool movesReplay(Game g) {
+    NullView view;
+    setStartPosition(g, view);
+    for (int i = 1; i <= g.lastMove; ++i) {
+        const TMoveRec& m = g.moveOf(i);
+        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok) return false;
+        applyMove(g, m.src, m.dst, m.count, Direction::forward);
+        ++g.moveNr;
+    }
+    return true;
+}
+
+// What the rest of the program relies on. Link marks and thresholds are kept as read: the
+// search reads a link only to undo a chain it may change anyway, and recomputes the
+// thresholds before it runs, so no value of theirs can lead outside a bound.
+bool soundGame(const Game& g) {
+    const MovesLimitRange range = movesLimitRange(g.level);
+    if (g.maxMoves < range.min || g.maxMoves > range.max) return false;
+    if (g.lastMove > kMoveListSize || g.lastMove > g.maxMoves) return false;
+    for (int i = 1; i <= g.lastMove; ++i) {
+        const int index = g.moveList[i].moveIndex;
+        if (index < 1 || index > g.moveTableSize) return false;
+    }
+    return movesReplay(g);
+}
+
+}  // namespace
+
+FileImage buildPuzzleImage(const Game& g) {
+    FileImage image;
+    image.clear();
+    image.putString(fileSignature);
+    image.bytePos = kNumbersPos;
+    image.putByte(g.level);
+    image.putByte(g.ratingItem);
+    image.putByte(g.maxMoves);
+    image.putByte(g.lastMove);
+    image.putByte(g.searchStart);
+    image.bytePos = kEntriesPos;
+    for (int i = 1; i <= kMoveListSize; ++i) {
+        const TMoveListRec& e = g.moveList[i];
+        image.putByte(e.moveIndex);
+        image.putByte(e.link);
+        image.putByte(e.threshold);
+        image.putByte(0);
+    }
+    image.fileBuffer[kChecksumWord] = image.computeChecksum();
+    return image;
+}
+
+LoadOutcome readPuzzleImage(FileImage image, const Game& current, std::string_view path) {
+    if (image.computeChecksum() != image.fileBuffer[kChecksumWord])
+        return refused(LoadStatus::checksumError, kMsgChecksumError);
+    image.bytePos = 0;
+    if (image.getString() != fileSignature)
+        return refused(LoadStatus::gameDataError, kMsgGameDataError);
+
+    image.bytePos = kNumbersPos;
+    const uint8_t level = image.getByte();
+    if (level < 1 || level > kLevelCount)
+        return refused(LoadStatus::gameDataError, kMsgGameDataError);
+    Game g = current;
+    g.level = level;
+    buildMoveTable(g);
+    g.ratingItem = std::min<uint8_t>(image.getByte(), 3);
+    setRatingExponent(g);
+    g.maxMoves = image.getByte();
+    g.lastMove = image.getByte();
+    g.searchStart = image.getByte();
+    image.bytePos = kEntriesPos;
+    for (int i = 1; i <= kMoveListSize; ++i) {
+        TMoveListRec& e = g.moveList[i];
+        e.moveIndex = image.getByte();
+        e.link = image.getByte();
+        e.threshold = image.getByte();
+        image.getByte();
+    }
+    if (!soundGame(g)) return refused(LoadStatus::gameDataError, kMsgGameDataError);
+
+    // At 0 the search would take back a move before the first; above lastMove+1 it would
+    // count moves as fixed that the list does not hold.
+    g.searchStart = std::clamp<uint8_t>(g.searchStart, 1, static_cast<uint8_t>(g.lastMove + 1));
+    NullView view;
+    setStartPosition(g, view);
+    const std::string name = std::filesystem::path(path).filename().string();
+    return {LoadStatus::loaded, kMsgGameLoaded + name, std::move(g)};
+}
+
+}  // namespace bt
