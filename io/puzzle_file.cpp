@@ -22,29 +22,36 @@ LoadOutcome refused(LoadStatus status, const char* message) {
 
 // The moves 1..lastMove must be moves a player could make one after another from the start
 // position. The moves limit is not asked: lastMove <= maxMoves has been checked, so every move
-// number of the replay is within it.
-bool movesReplay(Game g) {
+// number of the replay is within it. Returns the first move number from which on every move
+// could also be the search's (none takes blocks out of a home run), or 0 when a move breaks a
+// rule: the search takes back only moves it could have made, so the moves before that number
+// have to stay fixed.
+int movesReplay(Game g) {
     NullView view;
     setStartPosition(g, view);
+    int searchable = 1;
     for (int i = 1; i <= g.lastMove; ++i) {
         const TMoveRec& m = g.moveOf(i);
-        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok) return false;
+        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok) return 0;
+        const TStackRec& src = g.stacks[m.src];
+        if (src.height - src.homeRun < m.count) searchable = i + 1;
         applyMove(g, m.src, m.dst, m.count, Direction::forward);
         ++g.moveNr;
     }
-    return true;
+    return searchable;
 }
 
-// What the rest of the program relies on. Link marks and thresholds are kept as read: the
-// search reads a link only to undo a chain it may change anyway, and recomputes the
-// thresholds before it runs, so no value of theirs can lead outside a bound.
-bool soundGame(const Game& g) {
+// What the rest of the program relies on; 0 when the game is refused, otherwise the least
+// searchStart it allows (see movesReplay). Link marks and thresholds are kept as read: the
+// search reads a link only to undo a chain it may change anyway, and recomputes the thresholds
+// before it runs, so no value of theirs can lead outside a bound.
+int soundGame(const Game& g) {
     const MovesLimitRange range = movesLimitRange(g.level);
-    if (g.maxMoves < range.min || g.maxMoves > range.max) return false;
-    if (g.lastMove > kMoveListSize || g.lastMove > g.maxMoves) return false;
+    if (g.maxMoves < range.min || g.maxMoves > range.max) return 0;
+    if (g.lastMove > kMoveListSize || g.lastMove > g.maxMoves) return 0;
     for (int i = 1; i <= g.lastMove; ++i) {
         const int index = g.moveList[i].moveIndex;
-        if (index < 1 || index > g.moveTableSize) return false;
+        if (index < 1 || index > g.moveTableSize) return 0;
     }
     return movesReplay(g);
 }
@@ -100,11 +107,14 @@ LoadOutcome readPuzzleImage(FileImage image, const Game& current, std::string_vi
         e.threshold = image.getByte();
         image.getByte();
     }
-    if (!soundGame(g)) return refused(LoadStatus::gameDataError, kMsgGameDataError);
+    const int searchable = soundGame(g);
+    if (searchable == 0) return refused(LoadStatus::gameDataError, kMsgGameDataError);
 
     // At 0 the search would take back a move before the first; above lastMove+1 it would
-    // count moves as fixed that the list does not hold.
-    g.searchStart = std::clamp<uint8_t>(g.searchStart, 1, static_cast<uint8_t>(g.lastMove + 1));
+    // count moves as fixed that the list does not hold; below a move that broke a home run it
+    // would take that move back as its own and leave the stack's counts wrong.
+    g.searchStart = std::clamp<uint8_t>(g.searchStart, static_cast<uint8_t>(searchable),
+                                        static_cast<uint8_t>(g.lastMove + 1));
     NullView view;
     setStartPosition(g, view);
     const std::string name = std::filesystem::path(path).filename().string();

@@ -168,5 +168,23 @@ TEST(PuzzleFile, SearchStartIsBroughtIntoTheList) {
     }
 }
 
+// The search takes back only moves it could have made itself; a move that took blocks out of a
+// home run stays fixed, with every move before it.
+TEST(PuzzleFile, SearchStartStaysAboveAMoveThatBrokeAHomeRun) {
+    struct Case {
+        int lastMoveIndex;  // entry 7: 1-2-1 (index 7) ends the solution; 2-1-1 (index 10)
+                            // takes stack 2's only block, which is its home run
+        int searchStart;
+        int expected;
+    } const cases[] = {{7, 1, 1}, {7, 5, 5}, {10, 1, 8}, {10, 7, 8}, {10, 8, 8}};
+    const FileImage good = buildPuzzleImage(levelOneSolved());
+    for (const Case& c : cases) {
+        const LoadOutcome out = read(patched(good, {{44, static_cast<uint8_t>(c.lastMoveIndex)},
+                                                    {16, static_cast<uint8_t>(c.searchStart)}}));
+        ASSERT_EQ(out.status, LoadStatus::loaded) << c.lastMoveIndex << ' ' << c.searchStart;
+        EXPECT_EQ(out.game->searchStart, c.expected) << c.lastMoveIndex << ' ' << c.searchStart;
+    }
+}
+
 }  // namespace
 }  // namespace bt
