@@ -16,6 +16,22 @@ cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 900
 
+echo "== Puzzle-file fuzzer (build-fuzz), one minute"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRICKTOWERS_FUZZ=ON -DBRICKTOWERS_SANITIZE=ON -DBRICKTOWERS_GUI=OFF \
+    -DBRICKTOWERS_TESTS=OFF -DBRICKTOWERS_BENCH=OFF >/dev/null
+cmake --build build-fuzz --parallel "$jobs" --target puzzle_file_fuzz
+fuzz_dir=$(mktemp -d)
+trap 'rm -rf "$fuzz_dir"' EXIT
+cp tests/fuzz/corpus/* tests/data/*.brtw "$fuzz_dir"
+if ! build-fuzz/bin/puzzle_file_fuzz -max_total_time=60 -max_len=700 \
+        -artifact_prefix="$fuzz_dir/" "$fuzz_dir" >"$fuzz_dir/log" 2>&1; then
+    tail -n 40 "$fuzz_dir/log"
+    echo "The fuzzer found an input the puzzle-file reader mishandles (see above)." >&2
+    exit 1
+fi
+grep -E '^Done [0-9]+ runs' "$fuzz_dir/log" || tail -n 1 "$fuzz_dir/log"
+
 echo "== Release build (build)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$jobs"

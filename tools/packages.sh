@@ -8,4 +8,5 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick
     poppler-utils
+    clang libclang-rt-14-dev
 )
