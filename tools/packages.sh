@@ -9,4 +9,5 @@ TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     poppler-utils
     clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev
 )
