@@ -1,0 +1,126 @@
+// Share of the wall time a search through the driver spends inside the search itself.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <chrono>
+
+#include "core/cycle_timer.h"
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "core/rating.h"
+#include "ui/board_view.h"
+#include "ui/moves_panel.h"
+#include "ui/screen_view.h"
+#include "ui/search_driver.h"
+#include "ui/session.h"
+
+namespace {
+
+constexpr int64_t kPositions = 10'000'000;
+
+// The driver's controls wired to the board and the moves panel as the window wires them.
+class BoardDriverView final : public bt::SearchDriverView {
+  public:
+    BoardDriverView(bt::Session& session, bt::BoardView& board, bt::MovesPanel& panel,
+                    bt::ScreenView& screen)
+        : session_(session), board_(board), panel_(panel), screen_(screen) {}
+
+    bool moves = true;
+    int draws = 0;
+
+    void setGoCaption(std::string_view) override {}
+    void setGoEnabled(bool) override {}
+    void setMessage(std::string_view) override {}
+    bool showMoves() const override { return moves; }
+    void readGameFrom(const bt::Game& game) override {
+        board_.setShownGame(&game == &session_.game ? nullptr : &game);
+        panel_.setGame(&game);
+    }
+    void showGame(const bt::Game& game) override {
+        ++draws;
+        readGameFrom(game);
+        bt::redrawStacks(game, screen_);
+        board_.showWholeBoard();
+        panel_.showMoveList();
+    }
+
+  private:
+    bt::Session& session_;
+    bt::BoardView& board_;
+    bt::MovesPanel& panel_;
+    bt::ScreenView& screen_;
+};
+
+struct Window {
+    bt::Session session;
+    bt::BoardView board{session};
+    bt::MovesPanel panel{&session.game};
+    bt::ScreenView screen{board, panel};
+    BoardDriverView view{session, board, panel, screen};
+    bt::SearchDriver driver{session, view};
+
+    Window(int level, int limit, int rating) {
+        bt::Game& g = session.game;
+        g.level = static_cast<uint8_t>(level);
+        board.drawBoard(level);
+        bt::buildMoveTable(g);
+        bt::setStartPosition(g, screen);
+        bt::setMovesLimitRange(g, screen);
+        g.maxMoves = static_cast<uint8_t>(limit);
+        g.ratingItem = static_cast<uint8_t>(rating);
+        bt::setRatingExponent(g);
+        session.gameMode = bt::modeSearch;
+        board.show();
+        panel.show();
+        QApplication::processEvents();
+    }
+};
+
+// Level 7, moves limit 111, rating "medium": the first ten million positions.
+void BM_DriverSearch(benchmark::State& state) {
+    const bool showMoves = state.range(0) != 0;
+    for (auto _ : state) {
+        Window w(7, 111, 2);
+        w.view.moves = showMoves;
+        w.driver.setStopAfter(kPositions);
+        w.driver.enterSearchMode();
+        w.view.draws = 0;
+        QEventLoop loop;
+        QObject::connect(&w.driver, &bt::SearchDriver::searchStopped, &loop, &QEventLoop::quit);
+        const auto start = std::chrono::steady_clock::now();
+        w.driver.goBtnClick();
+        loop.exec();
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(wall.count());
+
+        const bt::Game& g = w.session.game;
+        const double searchMs =
+            static_cast<double>(g.searchCycles) / (bt::ticksPerMicrosecond * 1000.0);
+        state.counters["wall_ms"] = wall.count() * 1000.0;
+        state.counters["search_ms"] = searchMs;
+        state.counters["search_share_pct"] = 100.0 * searchMs / (wall.count() * 1000.0);
+        state.counters["trials"] = static_cast<double>(g.trialMoves);
+        state.counters["draws"] = w.view.draws;
+    }
+}
+BENCHMARK(BM_DriverSearch)
+    ->ArgName("show_moves")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bt::calibrateCycleCounter();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,405 @@
+// The search driver through its buttons: results, pause, reset, drawing and shutdown, each
+// checked against the search run directly on a copy of the game.
+#include "ui/search_driver.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "core/solver.h"
+#include "tests/core/game_fixture.h"
+
+namespace bt {
+namespace {
+
+using test::lineOf;
+
+constexpr int kStopTimeoutMs = 300000;  // generous: sanitizer builds search slowly
+
+class FakeView final : public SearchDriverView {
+  public:
+    struct Shown {
+        const Game* source;
+        Game game;
+    };
+
+    bool moves = true;
+    bool goEnabled = false;
+    std::string caption;
+    std::string message;
+    const Game* readFrom = nullptr;
+    std::vector<Shown> shown;
+
+    void setGoCaption(std::string_view c) override { caption = c; }
+    void setGoEnabled(bool enabled) override { goEnabled = enabled; }
+    void setMessage(std::string_view text) override { message = text; }
+    bool showMoves() const override { return moves; }
+    void readGameFrom(const Game& game) override { readFrom = &game; }
+    void showGame(const Game& game) override {
+        readFrom = &game;
+        shown.push_back({&game, game});
+    }
+};
+
+struct Setup {
+    int level;
+    int limit;
+    int32_t budget = kSliceBudget;
+    std::vector<TMoveRec> playerMoves = {};
+};
+
+// A window's worth of state in the search mode, the player's moves made first.
+struct Rig {
+    Session session;
+    FakeView view;
+    std::unique_ptr<SearchDriver> driver;
+
+    explicit Rig(const Setup& s, bool showMoves = true) {
+        session.game = test::newGame(s.level, s.limit);
+        for (const TMoveRec& m : s.playerMoves) {
+            if (checkPlayerMove(session.game, m.src, m.dst, m.count) != MoveRule::ok)
+                qFatal("player's move not allowed");
+            commitPlayerMove(session.game, m.src, m.dst, m.count);
+        }
+        session.gameMode = modeSearch;
+        view.moves = showMoves;
+        driver = std::make_unique<SearchDriver>(session, view, s.budget);
+        driver->enterSearchMode();
+    }
+
+    const Game& game() const { return session.game; }
+
+    // Presses go and waits until the driver reports the stop.
+    bool goToStop() {
+        QSignalSpy stopped(driver.get(), &SearchDriver::searchStopped);
+        driver->goBtnClick();
+        return stopped.wait(kStopTimeoutMs);
+    }
+    bool waitForStop() {
+        QSignalSpy stopped(driver.get(), &SearchDriver::searchStopped);
+        return stopped.wait(kStopTimeoutMs);
+    }
+};
+
+SliceResult searchToEnd(Game& g, int32_t budget) {
+    SliceResult r;
+    while ((r = searchSlice(g, budget)) == sliceBudgetUsed) {
+    }
+    return r;
+}
+
+// Runs slices until exactly `trials` trial moves have been made; false when no slice
+// boundary falls there.
+bool searchToBoundary(Game& g, int32_t budget, int64_t trials) {
+    while (g.trialMoves < trials)
+        if (searchSlice(g, budget) != sliceBudgetUsed) return false;
+    return g.trialMoves == trials;
+}
+
+bool sameStacks(const Game& a, const Game& b) {
+    for (int k = 1; k <= a.colors(); ++k)
+        if (test::stackOf(a, k) != test::stackOf(b, k)) return false;
+    return true;
+}
+
+// The stacks are what the move list's moves 1..moveNr-1 make of the start position: the
+// game was taken at a slice boundary, not in the middle of a move.
+bool stacksFollowTheLine(const Game& g) {
+    Game replay = g;
+    NullView quiet;
+    setStartPosition(replay, quiet);
+    for (int i = 1; i < g.moveNr; ++i) {
+        const TMoveRec& m = g.moveOf(i);
+        applyMove(replay, m.src, m.dst, m.count, Direction::forward);
+    }
+    return sameStacks(replay, g);
+}
+
+void compareSearch(const Game& got, const Game& want) {
+    QCOMPARE(lineOf(got), lineOf(want));
+    QCOMPARE(got.lastMove, want.lastMove);
+    QCOMPARE(got.moveNr, want.moveNr);
+    QCOMPARE(got.searchStart, want.searchStart);
+    QCOMPARE(got.trialMoves, want.trialMoves);
+    QVERIFY(sameStacks(got, want));
+}
+
+const Setup kLevel2{2, 18};
+const Setup kLevel5{5, 54, 1000};
+const Setup kLevel5Fixed{5, 54, 1000, {{1, 2, 2}, {1, 4, 2}}};
+
+}  // namespace
+
+class SearchDriverTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void goFindsTheLineOfTheSearch_data();
+    void goFindsTheLineOfTheSearch();
+    void pauseAndGoCountEveryTrialOnce_data();
+    void pauseAndGoCountEveryTrialOnce();
+    void resetWhilePausedStartsOver();
+    void resetWhileRunningCarriesOnFromTheStart_data();
+    void resetWhileRunningCarriesOnFromTheStart();
+    void goAgainAfterTheEnd_data();
+    void goAgainAfterTheEnd();
+    void pauseAndWaitHandsTheGameBack();
+    void destroyingTheDriverDuringASearchIsClean();
+};
+
+void SearchDriverTest::goFindsTheLineOfTheSearch_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("showMoves");
+    QTest::addColumn<QString>("line");  // empty: as the search run directly
+    QTest::addColumn<qint64>("trials");
+    const QString line2 =
+        "1-4-2 3-1-2 2-1-1 2-3-2 4-3-2 1-3-2 1-2-2 4-2-2 4-1-1 3-4-2 3-4-1L 3-2-2 3-1-2 2-3-2 "
+        "2-3-1L";
+    QTest::newRow("level 2, moves shown") << 2 << true << line2 << qint64{31};
+    QTest::newRow("level 2, moves hidden") << 2 << false << line2 << qint64{31};
+    QTest::newRow("level 5, moves shown") << 5 << true << QString() << qint64{-1};
+    QTest::newRow("level 5, moves hidden") << 5 << false << QString() << qint64{-1};
+}
+
+void SearchDriverTest::goFindsTheLineOfTheSearch() {
+    QFETCH(int, level);
+    QFETCH(bool, showMoves);
+    QFETCH(QString, line);
+    QFETCH(qint64, trials);
+    const Setup& setup = level == 2 ? kLevel2 : kLevel5;
+    Rig rig(setup, showMoves);
+    QCOMPARE(rig.view.caption, "go");
+    QVERIFY(rig.view.goEnabled);
+    QCOMPARE(rig.view.message, kMsgStartSearch);
+    QVERIFY(rig.driver->stopSearch());
+
+    Game want = rig.game();
+    QCOMPARE(searchToEnd(want, setup.budget), sliceSolved);
+    if (!line.isEmpty()) {
+        QCOMPARE(QString::fromStdString(lineOf(want)), line);
+        QCOMPARE(want.trialMoves, trials);
+    }
+
+    rig.view.shown.clear();
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    QCOMPARE(rig.view.caption, "pause");
+    QVERIFY(rig.driver->running());
+    QVERIFY(!rig.driver->stopSearch());
+    QVERIFY(rig.view.readFrom != &rig.game());
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(stopped.at(0).at(0).toInt(), 2);
+    QCOMPARE(rig.driver->searchState(), 2);
+    QVERIFY(!rig.driver->running());
+    QCOMPARE(rig.view.message, kMsgSolved);
+    QCOMPARE(rig.view.caption, "go");
+    compareSearch(rig.game(), want);
+
+    // The final position and line come from the live game; before that only copies.
+    QVERIFY(!rig.view.shown.empty());
+    QCOMPARE(rig.view.shown.back().source, &rig.game());
+    QCOMPARE(lineOf(rig.view.shown.back().game), lineOf(want));
+    const std::vector<FakeView::Shown> copies(rig.view.shown.begin(), rig.view.shown.end() - 1);
+    const int64_t slices = want.trialMoves / setup.budget;
+    qInfo("%lld slices, %zu copies drawn", static_cast<long long>(slices), copies.size());
+    if (!showMoves) QCOMPARE(copies.size(), size_t{0});
+    if (showMoves && slices >= 1000) QVERIFY(!copies.empty());
+    QVERIFY(static_cast<int64_t>(copies.size()) * 2 <= slices);
+    int64_t lastTrials = 0;
+    for (const FakeView::Shown& c : copies) {
+        QVERIFY(c.source != &rig.game());
+        QVERIFY(stacksFollowTheLine(c.game));
+        QVERIFY(c.game.trialMoves > lastTrials);
+        lastTrials = c.game.trialMoves;
+    }
+    QVERIFY(lastTrials < want.trialMoves);
+}
+
+void SearchDriverTest::pauseAndGoCountEveryTrialOnce_data() {
+    QTest::addColumn<bool>("pauseAtOnce");
+    QTest::newRow("go twice in quick succession") << true;
+    QTest::newRow("pause while the search shows progress") << false;
+}
+
+void SearchDriverTest::pauseAndGoCountEveryTrialOnce() {
+    QFETCH(bool, pauseAtOnce);
+    Rig rig(kLevel5);
+    Game want = rig.game();
+    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    if (!pauseAtOnce) QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
+    rig.driver->goBtnClick();
+    QVERIFY(rig.driver->running());  // the pause waits for the slice boundary
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+    QCOMPARE(rig.driver->searchState(), 0);
+    QVERIFY(rig.driver->stopSearch());
+    QCOMPARE(rig.view.message, kMsgPaused);
+    QCOMPARE(rig.view.caption, "go");
+    const int64_t pausedAt = rig.game().trialMoves;
+    QVERIFY(pausedAt > 0);
+    QVERIFY(pausedAt < want.trialMoves);
+    QVERIFY(stacksFollowTheLine(rig.game()));
+    QCOMPARE(rig.view.shown.back().source, &rig.game());
+
+    QVERIFY(rig.goToStop());
+    QCOMPARE(rig.driver->searchState(), 2);
+    compareSearch(rig.game(), want);
+}
+
+void SearchDriverTest::resetWhilePausedStartsOver() {
+    Rig rig(kLevel5Fixed);
+    QCOMPARE(rig.game().searchStart, 3);
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    rig.driver->goBtnClick();
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+    QCOMPARE(rig.driver->searchState(), 0);
+
+    rig.view.message.clear();
+    rig.driver->resetSearch();
+    const Game start = test::newGame(kLevel5.level, kLevel5.limit);
+    const Game& g = rig.game();
+    QVERIFY(sameStacks(g, start));
+    QCOMPARE(g.moveNr, 1);
+    QCOMPARE(g.lastMove, 0);
+    QCOMPARE(g.searchStart, 1);
+    for (int i = 1; i <= kMoveListSize; ++i) QCOMPARE(g.moveList[i].moveIndex, 0);
+    QCOMPARE(g.trialMoves, 0);
+    QCOMPARE(g.searchCycles, 0);
+    QCOMPARE(rig.driver->searchState(), 0);
+    QCOMPARE(rig.view.message, kMsgStartSearch);
+    QCOMPARE(rig.view.caption, "go");
+    QCOMPARE(rig.view.shown.back().source, &g);
+    QVERIFY(sameStacks(rig.view.shown.back().game, start));
+
+    // The player's moves are gone with the list: the search starts from scratch.
+    Game want = start;
+    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    QVERIFY(rig.goToStop());
+    compareSearch(g, want);
+}
+
+void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart_data() {
+    QTest::addColumn<bool>("fixedMoves");
+    QTest::newRow("from the start position") << false;
+    QTest::newRow("after the player's moves") << true;
+}
+
+void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart() {
+    QFETCH(bool, fixedMoves);
+    const Setup& setup = fixedMoves ? kLevel5Fixed : kLevel5;
+    Rig rig(setup, /*showMoves=*/false);
+    const Game before = rig.game();
+    const Game start = test::newGame(setup.level, setup.limit);
+
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
+    rig.view.shown.clear();
+    rig.driver->resetSearch();
+    QVERIFY(rig.driver->running());
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+
+    // With "show moves" off the one picture before the stop is the start position, a copy
+    // taken where the reset went in; its count says which slice boundary that was.
+    QCOMPARE(rig.view.shown.size(), size_t{2});
+    const Game& resetCopy = rig.view.shown.front().game;
+    QVERIFY(rig.view.shown.front().source != &rig.game());
+    QCOMPARE(resetCopy.moveNr, 1);
+    QVERIFY(sameStacks(resetCopy, start));
+
+    // The same reset applied to the search run directly at that boundary.
+    Game want = before;
+    QVERIFY(searchToBoundary(want, setup.budget, resetCopy.trialMoves));
+    QCOMPARE(want.searchStart, before.searchStart);
+    NullView quiet;
+    setStartPosition(want, quiet);
+    const SliceResult result = searchToEnd(want, setup.budget);
+    QCOMPARE(rig.driver->searchState(), static_cast<uint8_t>(result));
+    compareSearch(rig.game(), want);
+    QCOMPARE(rig.game().searchStart, before.searchStart);
+}
+
+void SearchDriverTest::goAgainAfterTheEnd_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::newRow("after a solution") << 18 << QString(kMsgSolved);
+    QTest::newRow("after no solution") << 11 << QString(kMsgNoSolution);
+}
+
+void SearchDriverTest::goAgainAfterTheEnd() {
+    QFETCH(int, limit);
+    QFETCH(QString, firstMessage);
+    Rig rig({2, limit});
+    Game want = rig.game();
+    QVERIFY(rig.goToStop());
+    QCOMPARE(QString::fromStdString(rig.view.message), firstMessage);
+    const SliceResult first = searchToEnd(want, kSliceBudget);
+    compareSearch(rig.game(), want);
+
+    QVERIFY(rig.goToStop());
+    const SliceResult second = searchToEnd(want, kSliceBudget);
+    QCOMPARE(rig.driver->searchState(), static_cast<uint8_t>(second));
+    compareSearch(rig.game(), want);
+    QCOMPARE(rig.view.caption, "go");
+    if (first == sliceNoSolution) {
+        QCOMPARE(second, sliceNoSolution);
+        QCOMPARE(rig.view.message, kMsgNoSolution);
+        QCOMPARE(rig.game().trialMoves, 2 * 678);
+    } else {
+        QVERIFY(rig.game().trialMoves > 31);
+    }
+}
+
+void SearchDriverTest::pauseAndWaitHandsTheGameBack() {
+    Rig rig(kLevel5);
+    rig.driver->pauseAndWait();  // nothing runs: nothing happens
+    QCOMPARE(rig.view.message, kMsgStartSearch);
+
+    Game want = rig.game();
+    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
+    rig.driver->pauseAndWait();
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!rig.driver->running());
+    QCOMPARE(rig.driver->searchState(), 0);
+    QCOMPARE(rig.view.message, kMsgPaused);
+    QCOMPARE(rig.view.caption, "go");
+    QCOMPARE(rig.view.readFrom, &rig.game());
+
+    // The game is the window's again: nothing touches it, and nothing more is reported.
+    const Game paused = rig.game();
+    QVERIFY(stacksFollowTheLine(paused));
+    QCoreApplication::processEvents();
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(rig.game().trialMoves, paused.trialMoves);
+
+    QVERIFY(rig.goToStop());
+    compareSearch(rig.game(), want);
+}
+
+void SearchDriverTest::destroyingTheDriverDuringASearchIsClean() {
+    Rig rig(kLevel5);
+    rig.driver->goBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
+    const size_t shownBefore = rig.view.shown.size();
+    rig.driver.reset();
+    QVERIFY(stacksFollowTheLine(rig.game()));
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.view.shown.size(), shownBefore);
+}
+
+}  // namespace bt
+
+QTEST_GUILESS_MAIN(bt::SearchDriverTest)
+#include "search_driver_test.moc"
