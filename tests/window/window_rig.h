@@ -1,0 +1,116 @@
+// The real main window, shown off-screen, driven by window-level mouse and key events.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QWindow>
+#include <QtTest>
+#include <string>
+
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "ui/board_colors.h"
+#include "ui/board_view.h"
+#include "ui/main_window.h"
+#include "ui/moves_panel.h"
+
+struct WindowRig {
+    bt::Tform1 form;
+
+    // QVERIFY needs a void function: call show() first in every test.
+    void show() {
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    bt::Game& game() { return form.session().game; }
+    QWindow* window() { return form.windowHandle(); }
+    QString message() const { return form.msglabel->text(); }
+
+    // A click at a point of the form, reaching whatever control lies there.
+    void clickAt(QPoint p) {
+        QTest::mouseMove(window(), p);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, p);
+    }
+    void click(QWidget* w) { clickAt(w->mapTo(&form, w->rect().center())); }
+    // A check box or a radio button reacts on its mark and its text, at the left.
+    void clickLeft(QWidget* w) { clickAt(w->mapTo(&form, QPoint(6, w->height() / 2))); }
+    void pressGridBtn(bt::TLumArrayBtn* grid, int n) {
+        clickAt(grid->mapTo(&form, grid->GetBtnRect(static_cast<uint8_t>(n)).center()));
+    }
+    void mode(int m) { pressGridBtn(form.menuBtn, m); }
+    void level(int l) { pressGridBtn(form.gameselectBtn, l - 1); }
+    void key(Qt::Key k) { QTest::keyClick(window(), k); }
+
+    // The centre of a slot of the board, in form coordinates.
+    QPoint slotCentre(int stack, int row) const {
+        const bt::TRect r = form.gamebox->blockRect(stack, row);
+        return form.gamebox->mapTo(&form, QPoint(r.left + 30, r.top + 15));
+    }
+    // Presses on a block and moves it, keeping the grab offset, over another stack's slot.
+    void startDrag(int stack, int row, int toStack, int toRow) {
+        const QPoint from = slotCentre(stack, row);
+        const QPoint to = slotCentre(toStack, toRow);
+        QTest::mouseMove(window(), from);
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window(), (from + to) / 2);
+        QTest::mouseMove(window(), to);
+    }
+    void dragBlock(int stack, int row, int toStack, int toRow) {
+        startDrag(stack, row, toStack, toRow);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, slotCentre(toStack, toRow));
+    }
+    // Lands a flight tick by tick, as the timer would.
+    void land() {
+        for (int t = 0; t < 1000 && form.gamebox->flying(); ++t) form.gamebox->flightStep();
+    }
+
+    // Every slot of the board shows the stacks of `g`: a block's face colour or an empty slot.
+    bool boardShows(const bt::Game& g) const {
+        const QImage& view = form.gamebox->canvas().viewBitmap();
+        for (int s = 1; s <= g.colors(); ++s)
+            for (int row = 1; row <= g.rows(); ++row) {
+                const bt::TRect r = form.gamebox->blockRect(s, row);
+                const int color = row <= g.stacks[s].height ? g.stacks[s].blocks[row] : 0;
+                const QRgb want = bt::toQColor(bt::colorTable[color]).rgb();
+                if (view.pixel(r.left + 5, r.top + 5) != want) return false;
+            }
+        return true;
+    }
+};
+
+// Moves allowed by the rules, each the first that does not undo the one before (or, when
+// every move would, the first allowed): a game to replay.
+inline void makeMoves(bt::Game& g, int wanted) {
+    for (int made = 0; made < wanted; ++made) {
+        int chosen = 0;
+        int undoing = 0;
+        for (int i = 1; i <= g.moveTableSize && !chosen; ++i) {
+            const bt::TMoveRec e = g.moveTable[i];
+            if (bt::checkPlayerMove(g, e.src, e.dst, e.count) != bt::MoveRule::ok) continue;
+            const bool undoes = g.lastMove > 0 && g.moveOf(g.lastMove).src == e.dst &&
+                                g.moveOf(g.lastMove).dst == e.src;
+            if (!undoes)
+                chosen = i;
+            else if (!undoing)
+                undoing = i;
+        }
+        if (!chosen) chosen = undoing;
+        QVERIFY(chosen != 0);
+        const bt::TMoveRec e = g.moveTable[chosen];
+        bt::commitPlayerMove(g, e.src, e.dst, e.count);
+    }
+}
+
+// The move list in the solver tool's notation: "src-dst-count", "L" for a carried-on move.
+inline std::string lineOf(const bt::Game& g) {
+    std::string line;
+    for (int i = 1; i <= g.lastMove; ++i) {
+        const bt::TMoveRec e = g.moveOf(i);
+        if (!line.empty()) line += ' ';
+        line += std::to_string(e.src) + '-' + std::to_string(e.dst) + '-' +
+                std::to_string(e.count) + (g.moveList[i].link ? "L" : "");
+    }
+    return line;
+}

@@ -1,0 +1,47 @@
+// The moves-limit selector: an up-down pair of arrow buttons and the number it shows.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace bt {
+
+// Two arrow buttons stacked in one narrow control. Its position stays within Min..Max and is
+// shown by the associated label.
+class UpDown : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit UpDown(QWidget* parent = nullptr);
+
+    void setAssociate(QLabel* label);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    void setRange(int min, int max);
+    void setPosition(int position);  // clamped to the range
+
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+    // After an arrow has moved the position (or tried to, at an end of the range).
+    std::function<void(bool up)> onClick;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void step(int delta);
+
+    QToolButton* up_;
+    QToolButton* down_;
+    QLabel* associate_ = nullptr;
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+};
+
+}  // namespace bt
