@@ -28,6 +28,7 @@
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
 #include "ui/screen_view.h"
+#include "ui/state_report.h"
 #include "ui/window_messages.h"
 
 #ifndef BRICKTOWERS_WEB_ADDRESS
@@ -144,6 +145,7 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     };
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
     FormCreate();
+    stateReport_ = StateReport::attach(*this);
     // Every key typed in the window passes the form first, also those aimed at its controls.
     qApp->installEventFilter(this);
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -311,6 +313,7 @@ void Tform1::FormCreate() {
 
 void Tform1::setMessageText(std::string_view text) {
     msglabel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (stateReport_) stateReport_->refresh();
 }
 
 void Tform1::focusForm() {

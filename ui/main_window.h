@@ -23,6 +23,7 @@ class BoardView;
 class EventLabel;
 class MovesPanel;
 class ScreenView;
+class StateReport;
 class Thelpform;
 class UpDown;
 
@@ -143,6 +144,7 @@ class Tform1 : public QWidget, private SearchDriverView {
     std::unique_ptr<ScreenView> screenView_;
     std::unique_ptr<SearchDriver> driver_;
     Thelpform* helpform_ = nullptr;
+    StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
 
     uint8_t hiliteTag_ = 0;
     TRect hiliteRect_;

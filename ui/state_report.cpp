@@ -1,0 +1,62 @@
+// Test hook: the window's state as a small text file, replaced atomically on every change.
+#include "ui/state_report.h"
+
+#include <QLabel>
+#include <QSaveFile>
+#include <string>
+#include <utility>
+
+#include "ui/main_window.h"
+
+namespace bt {
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+}  // namespace
+
+StateReport* StateReport::attach(Tform1& form) {
+    const QString path = qEnvironmentVariable("BRICKTOWERS_STATE_FILE");
+    if (path.isEmpty()) return nullptr;
+    auto* report = new StateReport(form, path);
+    report->refresh();
+    return report;
+}
+
+StateReport::StateReport(Tform1& form, QString path)
+    : QObject(&form), form_(form), path_(std::move(path)) {
+    connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
+    timer_.start(kPollMs);
+}
+
+// Read on the window thread only: while a search runs the shown game is the driver's copy.
+std::string StateReport::snapshot() {
+    const Game& g = form_.shownGame();
+    std::string s = "message: " + form_.msglabel->text().toStdString() + '\n';
+    s += "mode: " + std::to_string(form_.session().gameMode) + '\n';
+    s += "level: " + std::to_string(g.level) + '\n';
+    s += "moveNr: " + std::to_string(g.moveNr) + '\n';
+    s += "lastMove: " + std::to_string(g.lastMove) + '\n';
+    s += "searchState: " + std::to_string(form_.driver().searchState()) + '\n';
+    s += "animating: " + std::to_string(form_.session().animating ? 1 : 0) + '\n';
+    s += "moves:";
+    for (int k = 1; k <= g.lastMove; ++k) {
+        const TMoveRec& m = g.moveOf(k);
+        s += ' ' + std::to_string(m.src) + '-' + std::to_string(m.dst) + '-' +
+             std::to_string(m.count);
+    }
+    s += '\n';
+    return s;
+}
+
+void StateReport::refresh() {
+    std::string s = snapshot();
+    if (s == written_) return;
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(s.data(), static_cast<qint64>(s.size()));
+    if (file.commit()) written_ = std::move(s);
+}
+
+}  // namespace bt
