@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
@@ -21,6 +23,9 @@
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
+#include "io/puzzle_file.h"
+#include "io/puzzle_file_io.h"
+#include "io/report_printer.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
 #include "ui/event_label.h"
@@ -28,6 +33,7 @@
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
 #include "ui/screen_view.h"
+#include "ui/stat_form.h"
 #include "ui/state_report.h"
 #include "ui/window_messages.h"
 
@@ -52,6 +58,22 @@ const QColor kPurple(128, 0, 128);
 const QColor kOlive(128, 128, 0);
 const QColor kSilver(192, 192, 192);
 const QColor kGray(128, 128, 128);
+
+inline constexpr const char* kMsgCannotReadFile = "cannot read file";
+
+// A file dialog for puzzle files; the chosen path, or empty when cancelled. Qt's save dialog
+// asks before it replaces a file: overwriting a game unasked would lose it.
+QString puzzleFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("bricktower files (*.brtw)"));
+    dialog.setDefaultSuffix(QString::fromLatin1(fileExtension.data(),
+                                                static_cast<qsizetype>(fileExtension.size())));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
 
 QFont arialFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -130,6 +152,20 @@ void drawBtnCaption(TLumArrayBtn* sender, uint8_t BtnNr, const QString& text) {
 
 }  // namespace
 
+FileDialogs FileDialogs::toolkit() {
+    FileDialogs dialogs;
+    dialogs.openFileName = [](QWidget* parent) {
+        return puzzleFileName(parent, QStringLiteral("open puzzle"), QFileDialog::AcceptOpen);
+    };
+    dialogs.saveFileName = [](QWidget* parent) {
+        return puzzleFileName(parent, QStringLiteral("save puzzle"), QFileDialog::AcceptSave);
+    };
+    dialogs.errorBox = [](QWidget* parent, const QString& text) {
+        QMessageBox::critical(parent, parent ? parent->window()->windowTitle() : QString(), text);
+    };
+    return dialogs;
+}
+
 QString Tform1::webAddress() {
     return QStringLiteral(BRICKTOWERS_WEB_ADDRESS);
 }
@@ -144,11 +180,16 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
         maxmoveUpDown->setPosition(position);
     };
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
+    reportPrinter_ = std::make_unique<ReportPrinter>();
     FormCreate();
     stateReport_ = StateReport::attach(*this);
     // Every key typed in the window passes the form first, also those aimed at its controls.
     qApp->installEventFilter(this);
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void Tform1::setReportPrinter(std::unique_ptr<ReportPrinter> printer) {
+    if (printer) reportPrinter_ = std::move(printer);
 }
 
 Tform1::~Tform1() {
@@ -431,6 +472,9 @@ void Tform1::applyLoadedGame(const Game& loaded) {
     maxmoveUpDown->setPosition(fileMaxMoves);
     if (QAbstractButton* item = ratingItems->button(g.ratingItem)) item->setChecked(true);
     setRatingExponent(g);
+    // The level, limit and rating belong to the select mode alone: left enabled, they would
+    // change the game under a later search.
+    setSelectControlsEnabled(false);
     session_.gameMode = modeReplay;
     menuBtn->SelectBtn(modeReplay);
     gameselectBtn->SelectBtn(static_cast<uint8_t>(g.level - 1));
@@ -603,12 +647,65 @@ void Tform1::paintEvent(QPaintEvent*) {
     p.fillRect(r.right - 1, r.top, 2, h, kBlue);
 }
 
-// The file, print and statistics commands are wired with those commands.
-void Tform1::open_imageClick() {}
-void Tform1::save_imageClick() {}
-void Tform1::print_imageClick() {}
-void Tform1::setup_imageClick() {}
-void Tform1::statBtnClick() {}
+// The file is read against the live game, so a running search lets go of it first and stays
+// paused when the file is refused; the refusal stays on the message line and "go" goes on.
+void Tform1::open_imageClick() {
+    const QString path = fileDialogs_.openFileName(this);
+    if (path.isEmpty()) {
+        setMessageText(kMsgCannotReadFile);
+        return;
+    }
+    driver_->pauseAndWait();
+    gamebox->landFlightNow();
+    const LoadOutcome outcome = loadPuzzleFile(path, session_.game);
+    if (outcome.status == LoadStatus::ioError) {
+        fileDialogs_.errorBox(this, QString::fromStdString(outcome.message));
+        return;
+    }
+    setMessageText(outcome.message);
+    if (outcome.status == LoadStatus::loaded) applyLoadedGame(*outcome.game);
+}
+
+// A running search is paused for the write, so that the file holds the game at a slice
+// boundary, and then goes on with the message line it had.
+void Tform1::save_imageClick() {
+    const QString path = fileDialogs_.saveFileName(this);
+    if (path.isEmpty()) return;
+    const bool searching = driver_->running();
+    const QString message = msglabel->text();
+    driver_->pauseAndWait();
+    const FileResult result = savePuzzleFile(path, session_.game);
+    if (searching && driver_->searchState() == 0) {  // paused here, not ended meanwhile
+        driver_->goBtnClick();
+        setMessageText(message.toStdString());
+    }
+    if (!result.ok) fileDialogs_.errorBox(this, QString::fromStdString(result.error));
+}
+
+// The report shows what the screen shows: during a search the copy on the screen, while the
+// search goes on. The copies keep the page steady while a PDF file is being chosen. A flight
+// lands first, so that the board layer holds every block and the flight's busy flag does not
+// outlive the print's.
+void Tform1::print_imageClick() {
+    gamebox->landFlightNow();
+    const Game printed = *shownGame_;
+    const QImage board = gamebox->canvas().boardBitmap();
+    ReportSink sink;
+    sink.message = [this](const QString& text) { setMessageText(text.toStdString()); };
+    sink.error = [this](const QString& text) { fileDialogs_.errorBox(this, text); };
+    reportPrinter_->print(this, printed, ticksPerMicrosecond, board, session_.animating, sink);
+}
+
+void Tform1::setup_imageClick() {
+    if (session_.animating || driver_->searchState() == 1) return;
+    reportPrinter_->setup(this);
+}
+
+// Also before the first search, when the counters are simply zero.
+void Tform1::statBtnClick() {
+    if (session_.animating || driver_->running()) return;
+    if (statform_) statform_->showStatistics(this, session_.game, ticksPerMicrosecond);
+}
 
 void Tform1::helpBtnClick() {
     if (session_.animating) return;

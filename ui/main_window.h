@@ -3,8 +3,10 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "controls/lum_array_btn.h"
 #include "ui/board_geometry.h"
@@ -22,13 +24,25 @@ namespace bt {
 class BoardView;
 class EventLabel;
 class MovesPanel;
+class ReportPrinter;
 class ScreenView;
 class StateReport;
 class Thelpform;
+class Tstatform;
 class UpDown;
 
 // The captions of the mode buttons, in the order of gameMode.
 inline constexpr const char* menuCaptions[4] = {"play", "replay", "search", "select.."};
+
+// The file commands' dialogs and the error box, replaceable so that tests need no user. The
+// defaults are the toolkit's: file dialogs for puzzle files and a critical message box.
+struct FileDialogs {
+    std::function<QString(QWidget*)> openFileName;  // empty when cancelled
+    std::function<QString(QWidget*)> saveFileName;  // empty when cancelled
+    std::function<void(QWidget*, const QString&)> errorBox;
+
+    static FileDialogs toolkit();
+};
 
 // form1. The window only wires events to the puzzle core, the search driver and the views.
 // Controls are public so that the file, print and statistics commands and the tests can
@@ -51,6 +65,11 @@ class Tform1 : public QWidget, private SearchDriverView {
     // The game the screen shows: a copy while a search runs, the live game otherwise.
     const Game& shownGame() const { return *shownGame_; }
     void setHelpForm(Thelpform* form) { helpform_ = form; }
+    void setStatForm(Tstatform* form) { statform_ = form; }
+    void setFileDialogs(FileDialogs dialogs) { fileDialogs_ = std::move(dialogs); }
+    // The printer the report and the printer set-up use, with its dialogs.
+    void setReportPrinter(std::unique_ptr<ReportPrinter> printer);
+    ReportPrinter& reportPrinter() { return *reportPrinter_; }
 
     // Modes and levels.
     void menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status);
@@ -144,6 +163,9 @@ class Tform1 : public QWidget, private SearchDriverView {
     std::unique_ptr<ScreenView> screenView_;
     std::unique_ptr<SearchDriver> driver_;
     Thelpform* helpform_ = nullptr;
+    Tstatform* statform_ = nullptr;
+    FileDialogs fileDialogs_ = FileDialogs::toolkit();
+    std::unique_ptr<ReportPrinter> reportPrinter_;
     StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
 
     uint8_t hiliteTag_ = 0;
