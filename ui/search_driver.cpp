@@ -133,9 +133,11 @@ void SearchDriver::workerLoop() {
             // A slice boundary: the game is consistent, and requests are taken here only.
             const bool reset = resetRequested_;
             if (reset) {
-                // Whatever the slice found is gone with the position; the search goes on.
+                // Whatever the slice found is gone with the position; the search goes on. The
+                // line shown ends at the position, also when the search stops right here.
                 resetRequested_ = false;
                 setStartPosition(g, quiet);
+                g.lastMove = 0;
                 r = sliceBudgetUsed;
             }
             if (r == sliceBudgetUsed && stopAfter_ != 0 && g.trialMoves >= stopAfter_)

@@ -1,0 +1,7 @@
+# Random play on the real main window: event sequences from seeds, the game checked after each.
+if(TARGET bricktowers_window)
+    add_executable(random_play_test random/random_play_test.cpp)
+    target_link_libraries(random_play_test PRIVATE bricktowers_window Qt6::Test)
+    add_test(NAME random_play_test COMMAND random_play_test)
+    set_tests_properties(random_play_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

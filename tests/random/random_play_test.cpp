@@ -1,0 +1,884 @@
+// Random play on the real main window: thousands of event sequences, the game checked after each.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/level_table.h"
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "tests/window/window_rig.h"
+#include "ui/help/helpform.h"
+#include "ui/moves_limit_selector.h"
+#include "ui/search_driver.h"
+#include "ui/window_messages.h"
+
+#ifndef BRICKTOWERS_RANDOM_DEFAULT_SEQUENCES
+#define BRICKTOWERS_RANDOM_DEFAULT_SEQUENCES 2000
+#endif
+
+namespace {
+
+constexpr uint64_t kDefaultBaseSeed = 0x5eed0b1c7;
+constexpr int kEventsPerSequence = 100;
+constexpr int kLastEventsShown = 16;
+// Generous bounds for waits that only end a hang: a sanitizer build on a busy machine is slow.
+constexpr int kSearchStopMs = 120000;
+constexpr int kMaxTicksPerFlight = 1000;
+
+// splitmix64: a small generator whose figures are the same on every platform.
+struct Rng {
+    uint64_t state;
+    uint64_t next() {
+        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+uint64_t sequenceSeed(uint64_t base, int index) {
+    Rng r{base ^ (0xd1b54a32d192ed03ULL * static_cast<uint64_t>(index + 1))};
+    return r.next();
+}
+
+// The window's clickable controls, by the names events use.
+enum Control : uint8_t {
+    ctlPlay,
+    ctlReplay,
+    ctlSearch,
+    ctlSelect,
+    ctlLevel1,
+    ctlLevel2,
+    ctlLevel3,
+    ctlLevel4,
+    ctlLevel5,
+    ctlLevel6,
+    ctlLevel7,
+    ctlUp,
+    ctlDown,
+    ctlOff,
+    ctlLow,
+    ctlMedium,
+    ctlHigh,
+    ctlReset,
+    ctlBack,
+    ctlGo,
+    ctlNumbers,
+    ctlMoves,
+    ctlHelp,
+    ctlStat,
+    ctlCount
+};
+constexpr std::array<const char*, ctlCount> controlNames = {
+    "play",   "replay", "search", "select", "level1",  "level2", "level3", "level4",
+    "level5", "level6", "level7", "up",     "down",    "off",    "low",    "medium",
+    "high",   "reset",  "back",   "go",     "numbers", "moves",  "help",   "stat"};
+
+// A key is a Qt key (arrows, Esc...) or a typed character.
+struct KeyDef {
+    const char* name;
+    Qt::Key key;
+    char ch;
+};
+constexpr KeyDef keyDefs[] = {
+    {"Backspace", Qt::Key_Backspace, 0}, {"Space", Qt::Key_Space, 0}, {"Esc", Qt::Key_Escape, 0},
+    {"Return", Qt::Key_Return, 0},       {"Tab", Qt::Key_Tab, 0},     {"Left", Qt::Key_Left, 0},
+    {"Right", Qt::Key_Right, 0},         {"Up", Qt::Key_Up, 0},       {"Down", Qt::Key_Down, 0},
+    {"Delete", Qt::Key_Delete, 0},       {"Home", Qt::Key_Home, 0},   {"F1", Qt::Key_F1, 0},
+    {"0", Qt::Key_unknown, '0'},         {"5", Qt::Key_unknown, '5'}, {"9", Qt::Key_unknown, '9'},
+    {"a", Qt::Key_unknown, 'a'},         {"q", Qt::Key_unknown, 'q'}, {"z", Qt::Key_unknown, 'z'},
+    {"A", Qt::Key_unknown, 'A'},         {"Z", Qt::Key_unknown, 'Z'}, {"+", Qt::Key_unknown, '+'},
+    {"-", Qt::Key_unknown, '-'},         {"[", Qt::Key_unknown, '['}, {"{", Qt::Key_unknown, '{'},
+};
+constexpr int kKeyCount = static_cast<int>(std::size(keyDefs));
+constexpr int kKeyBackspace = 0;
+constexpr int kKeySpace = 1;
+
+enum class Op : uint8_t {
+    move,        // a, b: pointer over the board, board pixels
+    formMove,    // a, b: pointer anywhere on the window, window pixels
+    press,       // a, b over the board; c: mouse button
+    release,     // a, b over the board; c: mouse button
+    click,       // a: Control
+    key,         // a: index into keyDefs
+    tick,        // a: calls of the flight timer's slot
+    wait,        // a: milliseconds of the event loop
+    pause,       // a running search is paused with the go button and must stop
+    searchWait,  // a: milliseconds to let a search end by itself
+};
+
+struct Event {
+    Op op = Op::wait;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+
+const char* buttonName(int b) {
+    return b == Qt::RightButton ? "R" : b == Qt::MiddleButton ? "M" : "L";
+}
+
+std::string toText(const Event& e) {
+    std::ostringstream s;
+    switch (e.op) {
+        case Op::move:
+            s << "move " << e.a << ' ' << e.b;
+            break;
+        case Op::formMove:
+            s << "formmove " << e.a << ' ' << e.b;
+            break;
+        case Op::press:
+            s << "press " << e.a << ' ' << e.b << ' ' << buttonName(e.c);
+            break;
+        case Op::release:
+            s << "release " << e.a << ' ' << e.b << ' ' << buttonName(e.c);
+            break;
+        case Op::click:
+            s << "click " << controlNames[static_cast<size_t>(e.a)];
+            break;
+        case Op::key:
+            s << "key " << keyDefs[e.a].name;
+            break;
+        case Op::tick:
+            s << "tick " << e.a;
+            break;
+        case Op::wait:
+            s << "wait " << e.a;
+            break;
+        case Op::pause:
+            s << "pause";
+            break;
+        case Op::searchWait:
+            s << "searchwait " << e.a;
+            break;
+    }
+    return s.str();
+}
+
+// The inverse of toText, for fixed event lists: events separated by ";".
+std::optional<std::vector<Event>> parseEvents(const std::string& text) {
+    std::vector<Event> events;
+    std::istringstream all(text);
+    std::string item;
+    while (std::getline(all, item, ';')) {
+        std::istringstream s(item);
+        std::string word;
+        if (!(s >> word)) continue;
+        Event e;
+        auto button = [&]() {
+            std::string b;
+            s >> b;
+            return b == "R"   ? int(Qt::RightButton)
+                   : b == "M" ? int(Qt::MiddleButton)
+                              : int(Qt::LeftButton);
+        };
+        if (word == "move" || word == "formmove") {
+            e.op = word == "move" ? Op::move : Op::formMove;
+            s >> e.a >> e.b;
+        } else if (word == "press" || word == "release") {
+            e.op = word == "press" ? Op::press : Op::release;
+            s >> e.a >> e.b;
+            e.c = button();
+        } else if (word == "click") {
+            e.op = Op::click;
+            std::string name;
+            s >> name;
+            e.a = -1;
+            for (int i = 0; i < ctlCount; ++i)
+                if (name == controlNames[static_cast<size_t>(i)]) e.a = i;
+            if (e.a < 0) return std::nullopt;
+        } else if (word == "key") {
+            e.op = Op::key;
+            std::string name;
+            s >> name;
+            e.a = -1;
+            for (int i = 0; i < kKeyCount; ++i)
+                if (name == keyDefs[i].name) e.a = i;
+            if (e.a < 0) return std::nullopt;
+        } else if (word == "tick" || word == "wait" || word == "searchwait") {
+            e.op = word == "tick" ? Op::tick : word == "wait" ? Op::wait : Op::searchWait;
+            s >> e.a;
+        } else if (word == "pause") {
+            e.op = Op::pause;
+        } else {
+            return std::nullopt;
+        }
+        if (s.fail()) return std::nullopt;
+        events.push_back(e);
+    }
+    return events;
+}
+
+std::string hex(uint64_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+std::optional<uint64_t> parseNumber(const QByteArray& text) {
+    try {
+        size_t used = 0;
+        const std::string s = text.toStdString();
+        const uint64_t v = std::stoull(s, &used, 0);
+        if (used != s.size()) return std::nullopt;
+        return v;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+const QStringList& systemTexts() {
+    static const QStringList texts = {
+        QString(),
+        QString::fromLatin1(bt::kMsgWelcome),
+        QString::fromLatin1(bt::kMsgSelectMode),
+        QString::fromLatin1(bt::kMsgPlayMode),
+        QString::fromLatin1(bt::kMsgReplayMode),
+        QString::fromLatin1(bt::kMsgStartSearch),
+        QString::fromLatin1(bt::kMsgSearching),
+        QString::fromLatin1(bt::kMsgPaused),
+        QString::fromLatin1(bt::kMsgSolved),
+        QString::fromLatin1(bt::kMsgNoSolution),
+        QString::fromLatin1(bt::kMsgSolvedByPlayer),
+        QString::fromLatin1(bt::kMsgMovesLimit),
+    };
+    return texts;
+}
+
+// Soundness of a game that no one is changing: the stacks, their derived counts and links,
+// the counters, and the move list replayed from the level's start position.
+std::string checkGame(const bt::Game& g) {
+    std::ostringstream err;
+    if (g.level < 1 || g.level > bt::kLevelCount) {
+        err << "level " << int(g.level) << "; ";
+        return err.str();
+    }
+    const int n = g.colors();
+    const int rows = g.rows();
+
+    bt::Game fresh = g;
+    bt::buildMoveTable(fresh);
+    if (fresh.moveTableSize != g.moveTableSize)
+        return "move table size " + std::to_string(g.moveTableSize);
+    for (int i = 1; i <= g.moveTableSize; ++i) {
+        const bt::TMoveRec &a = g.moveTable[i], &b = fresh.moveTable[i];
+        if (a.src != b.src || a.dst != b.dst || a.count != b.count)
+            return "move table entry " + std::to_string(i);
+    }
+
+    std::array<int, bt::kMaxColors + 1> colourCount{};
+    for (int k = 1; k <= bt::kMaxStacks; ++k) {
+        const bt::TStackRec& st = g.stacks[k];
+        const int home = k <= n ? k : 0;
+        if (st.home != home || st.blocks[0] != home)
+            err << "stack " << k << ": home " << int(st.home) << " blocks[0] " << int(st.blocks[0])
+                << "; ";
+        if (k > n && (st.height != 0 || st.linkCount != 0))
+            err << "stack " << k << " out of play holds " << int(st.height) << " blocks, "
+                << int(st.linkCount) << " links; ";
+        if (st.height > rows) err << "stack " << k << " height " << int(st.height) << "; ";
+        for (int p = 1; p <= std::min<int>(st.height, bt::kMaxRows); ++p) {
+            const int c = st.blocks[p];
+            if (c < 1 || c > n)
+                err << "stack " << k << " row " << p << " colour " << c << "; ";
+            else
+                ++colourCount[static_cast<size_t>(c)];
+        }
+    }
+    for (int c = 1; c <= n; ++c)
+        if (colourCount[static_cast<size_t>(c)] != n - 1)
+            err << colourCount[static_cast<size_t>(c)] << " blocks of colour " << c << "; ";
+    if (!err.str().empty()) return err.str();
+
+    bt::Game derived = g;
+    for (int k = 1; k <= n; ++k) {
+        bt::updateHomeRun(derived, k);
+        bt::updateTopRun(derived, k);
+        if (derived.stacks[k].homeRun != g.stacks[k].homeRun ||
+            derived.stacks[k].topRun != g.stacks[k].topRun)
+            err << "stack " << k << ": homeRun " << int(g.stacks[k].homeRun) << " topRun "
+                << int(g.stacks[k].topRun) << ", recomputed " << int(derived.stacks[k].homeRun)
+                << ' ' << int(derived.stacks[k].topRun) << "; ";
+    }
+
+    const int limitMax = bt::movesLimitRange(g.level).max;
+    if (g.moveNr < 1 || g.moveNr - 1 > g.lastMove || g.lastMove > limitMax || g.searchStart < 1 ||
+        g.searchStart > g.lastMove + 1)
+        err << "counters: moveNr " << int(g.moveNr) << " lastMove " << int(g.lastMove)
+            << " searchStart " << int(g.searchStart) << " (largest limit " << limitMax << "); ";
+    if (!err.str().empty()) return err.str();
+
+    // Moves 1..moveNr-1 rebuild the stacks and links; the rest of the list stays playable.
+    bt::Game r = g;
+    bt::NullView quiet;
+    bt::setStartPosition(r, quiet);
+    r.maxMoves = 255;
+    auto compareStacks = [&] {
+        for (int k = 1; k <= bt::kMaxStacks; ++k) {
+            const bt::TStackRec &a = g.stacks[k], &b = r.stacks[k];
+            bool same = a.height == b.height && a.homeRun == b.homeRun && a.topRun == b.topRun &&
+                        a.linkCount == b.linkCount;
+            for (int p = 1; same && p <= a.height; ++p) same = a.blocks[p] == b.blocks[p];
+            for (int l = 1; same && l <= a.linkCount; ++l) same = a.links[l] == b.links[l];
+            if (!same)
+                err << "stack " << k << " differs from moves 1.." << g.moveNr - 1
+                    << " of the list played from the start; ";
+        }
+    };
+    if (g.moveNr == 1) compareStacks();
+    for (int i = 1; i <= g.lastMove; ++i) {
+        const int index = g.moveList[i].moveIndex;
+        if (index < 1 || index > g.moveTableSize) {
+            err << "move " << i << " has index " << index << "; ";
+            return err.str();
+        }
+        const bt::TMoveRec e = g.moveTable[index];
+        r.moveNr = static_cast<uint8_t>(i);
+        const bt::MoveRule rule = bt::checkPlayerMove(r, e.src, e.dst, e.count);
+        if (rule != bt::MoveRule::ok) {
+            err << "move " << i << " (" << int(e.src) << '-' << int(e.dst) << '-' << int(e.count)
+                << ") of the list is not allowed: " << bt::moveRuleText(rule) << "; ";
+            return err.str();
+        }
+        bt::applyMove(r, e.src, e.dst, e.count, bt::Direction::forward);
+        if (i == g.moveNr - 1) compareStacks();
+    }
+    return err.str();
+}
+
+}  // namespace
+
+class RandomPlayTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<WindowRig> rig_;
+    Rng rng_{0};
+    std::deque<Event> plan_;  // the rest of a gesture under way
+    Qt::MouseButtons held_;
+    QPoint pointer_;  // window pixels
+    std::deque<std::string> lastEvents_;
+    std::string context_;  // names the sequence in failure messages
+    bool verbose_ = false;
+    int64_t eventsRun_ = 0;
+    int64_t movesMade_ = 0;
+    int64_t searchesStarted_ = 0;
+
+    bt::Tform1& form() { return rig_->form; }
+    QWindow* window() { return rig_->window(); }
+    bool running() { return form().driver().running(); }
+    // The game the window thread may read: the screen's copy while a search runs.
+    const bt::Game& readable() { return form().shownGame(); }
+
+    QPoint boardToWindow(int x, int y) { return form().gamebox->mapTo(&form(), QPoint(x, y)); }
+
+    std::string lastEventsText() const {
+        std::string s;
+        for (const std::string& e : lastEvents_) s += "\n    " + e;
+        return s;
+    }
+
+    bool fail(const std::string& what) {
+        const std::string msg = context_ + ": " + what + "\n  last events:" + lastEventsText();
+        QTest::qFail(msg.c_str(), __FILE__, __LINE__);
+        return false;
+    }
+
+    // Waits, running the event loop, until `done` holds or `ms` have passed.
+    template <typename Pred>
+    bool waitFor(Pred done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QTest::qWait(1);
+        }
+        return true;
+    }
+
+    // A click on a control that may open a modal window: a timer closes whatever modal
+    // window comes up.
+    void clickClosingModals(QPoint at) {
+        QTimer closer;
+        closer.setInterval(1);
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start();
+        rig_->clickAt(at);
+        closer.stop();
+    }
+
+    // Where a click on a control lands, in window pixels.
+    QPoint controlPoint(int c) {
+        bt::Tform1& f = form();
+        auto grid = [&](bt::TLumArrayBtn* g, int n) {
+            return g->mapTo(&f, g->GetBtnRect(static_cast<uint8_t>(n)).center());
+        };
+        // A check box or a radio button reacts on its mark and its text, at the left.
+        auto left = [&](QWidget* w) { return w->mapTo(&f, QPoint(6, w->height() / 2)); };
+        auto centre = [&](QWidget* w) { return w->mapTo(&f, w->rect().center()); };
+        if (c <= ctlSelect) return grid(f.menuBtn, c - ctlPlay);
+        if (c <= ctlLevel7) return grid(f.gameselectBtn, c - ctlLevel1);
+        switch (c) {
+            case ctlUp:
+                return centre(f.maxmoveUpDown->upButton());
+            case ctlDown:
+                return centre(f.maxmoveUpDown->downButton());
+            case ctlOff:
+            case ctlLow:
+            case ctlMedium:
+            case ctlHigh:
+                return left(f.ratingItems->button(c - ctlOff));
+            case ctlReset:
+                return centre(f.resetBtn);
+            case ctlBack:
+                return centre(f.backBtn);
+            case ctlGo:
+                return centre(f.goBtn);
+            case ctlNumbers:
+                return left(f.numbershow);
+            case ctlMoves:
+                return left(f.blindbox);
+            case ctlHelp:
+                return centre(f.helpBtn);
+            default:
+                return centre(f.statBtn);
+        }
+    }
+
+    void run(const Event& e) {
+        switch (e.op) {
+            case Op::move:
+                pointer_ = boardToWindow(e.a, e.b);
+                QTest::mouseMove(window(), pointer_);
+                break;
+            case Op::formMove:
+                pointer_ = QPoint(e.a, e.b);
+                QTest::mouseMove(window(), pointer_);
+                break;
+            case Op::press:
+            case Op::release: {
+                const auto button = static_cast<Qt::MouseButton>(e.c);
+                pointer_ = boardToWindow(e.a, e.b);
+                if (e.op == Op::press) {
+                    QTest::mousePress(window(), button, {}, pointer_);
+                    held_ |= button;
+                } else {
+                    QTest::mouseRelease(window(), button, {}, pointer_);
+                    held_ &= ~button;
+                }
+                break;
+            }
+            case Op::click: {
+                const bool wasRunning = running();
+                pointer_ = controlPoint(e.a);
+                if (e.a == ctlHelp || e.a == ctlStat)
+                    clickClosingModals(pointer_);
+                else
+                    rig_->clickAt(pointer_);
+                if (!wasRunning && running()) ++searchesStarted_;
+                break;
+            }
+            case Op::key: {
+                const KeyDef& k = keyDefs[e.a];
+                if (k.ch)
+                    QTest::keyClick(window(), k.ch);
+                else
+                    QTest::keyClick(window(), k.key);
+                break;
+            }
+            case Op::tick:
+                for (int i = 0; i < e.a; ++i) form().gamebox->Timer1Timer();
+                break;
+            case Op::wait:
+                QTest::qWait(e.a);
+                break;
+            case Op::pause:
+                stopSearch();
+                break;
+            case Op::searchWait:
+                waitFor([&] { return !running(); }, e.a);
+                break;
+        }
+    }
+
+    // A running search asked to pause through the go button stops within a bounded wait.
+    bool stopSearch() {
+        if (!running()) return true;
+        if (!form().goBtn->isEnabled() || form().session().gameMode != bt::modeSearch)
+            return fail("a search runs but the go button cannot pause it");
+        run({Op::click, ctlGo});
+        if (!waitFor([&] { return !running(); }, kSearchStopMs))
+            return fail("the search did not stop after a pause request");
+        if (form().driver().searchState() == 1) return fail("searchState stays 1 after the stop");
+        return true;
+    }
+
+    // Everything a user could see go wrong, checked after every event.
+    std::string checkWindow() {
+        bt::Tform1& f = form();
+        const bt::Session& s = f.session();
+        const bool busy = running();
+        const bt::Game& g = readable();
+        std::ostringstream err;
+
+        if (!busy && &g != &f.session().game) err << "no search runs but the screen reads a copy; ";
+        if (f.movesbox->game() != &g) err << "the moves panel reads another game; ";
+        err << checkGame(g);
+
+        const int mode = s.gameMode;
+        if (!busy) {
+            if ((mode == bt::modePlay || mode == bt::modeSearch) && g.lastMove != g.moveNr - 1)
+                err << "mode " << mode << ": lastMove " << int(g.lastMove) << " with moveNr "
+                    << int(g.moveNr) << "; ";
+            if ((mode == bt::modePlay || mode == bt::modeSearch) && g.searchStart > g.moveNr)
+                err << "searchStart " << int(g.searchStart) << " above moveNr " << int(g.moveNr)
+                    << "; ";
+        }
+
+        if (f.menuBtn->btnStatus(static_cast<uint8_t>(mode)) != bt::stDown)
+            err << "the button of mode " << mode << " is not down; ";
+        if (f.gameselectBtn->btnStatus(static_cast<uint8_t>(g.level - 1)) != bt::stDown)
+            err << "the button of level " << int(g.level) << " is not down; ";
+        if (f.maxmoveUpDown->Position() != g.maxMoves ||
+            f.maxmovetext->text() != QString::number(g.maxMoves))
+            err << "moves limit " << int(g.maxMoves) << " but the selector shows "
+                << f.maxmovetext->text().toStdString() << "; ";
+        if (f.ratingItems->checkedId() != g.ratingItem)
+            err << "rating item " << int(g.ratingItem) << " but the box shows "
+                << f.ratingItems->checkedId() << "; ";
+        if (s.showNumbers != f.numbershow->isChecked()) err << "show numbers out of step; ";
+        const bool selectControls = mode == bt::modeSelect;
+        if (f.gameselectBtn->isEnabled() != selectControls ||
+            f.maxmoveUpDown->isEnabled() != selectControls ||
+            f.ratingbox->isEnabled() != selectControls)
+            err << "level, limit and rating controls enabled out of the select mode; ";
+        const QString go = f.goBtn->text();
+        const bool startUp = go == QLatin1String(bt::kGoCaptionStartup);
+        if (mode == bt::modeSearch &&
+            (!f.goBtn->isEnabled() || go != QLatin1String(busy ? "pause" : "go")))
+            err << "search mode with the go button \"" << go.toStdString() << "\"; ";
+        if (mode == bt::modeReplay && (!f.goBtn->isEnabled() || go != QLatin1String("step")))
+            err << "replay mode with the go button \"" << go.toStdString() << "\"; ";
+        if ((mode == bt::modePlay || mode == bt::modeSelect) && f.goBtn->isEnabled() && !startUp)
+            err << "go button enabled in mode " << mode << "; ";
+        const bool backWanted = mode == bt::modePlay || mode == bt::modeReplay;
+        if (f.backBtn->isEnabled() != backWanted && !startUp)
+            err << "back button enabled " << f.backBtn->isEnabled() << " in mode " << mode << "; ";
+        if (!systemTexts().contains(f.msglabel->text()))
+            err << "message \"" << f.msglabel->text().toStdString() << "\"; ";
+
+        bt::BoardView& board = *f.gamebox;
+        const bool flying = board.flying();
+        if (flying != board.timer1().isActive())
+            err << "flying " << flying << " with the timer active " << board.timer1().isActive()
+                << "; ";
+        if (s.animating != flying)
+            err << "animating " << s.animating << " flying " << flying << "; ";
+        if (flying && mode != bt::modePlay && mode != bt::modeReplay)
+            err << "a flight in the air in mode " << mode << ", where it never lands; ";
+        const int drag = board.dragState();
+        if (drag == bt::dragReturning && !flying) err << "returning without a flight; ";
+        if (drag == bt::dragDragging && (flying || mode != bt::modePlay))
+            err << "dragging with a flight or out of the play mode; ";
+        if (!busy && !flying && drag == bt::dragIdle) {
+            if (!rig_->boardShows(g)) err << "the board does not show the stacks; ";
+            if (board.canvas().viewBitmap() != board.canvas().boardBitmap())
+                err << "the view layer keeps a floating image or unflushed changes; ";
+        }
+        return err.str();
+    }
+
+    // The next event: gestures that make real moves, mixed with every other kind of input.
+    Event nextEvent() {
+        Rng& r = rng_;
+        if (!plan_.empty() && r.chance(88)) {
+            const Event e = plan_.front();
+            plan_.pop_front();
+            return e;
+        }
+        if (held_ != Qt::NoButton && plan_.empty() && r.chance(50)) {
+            // Let go somewhere: on the board, just off it, or far away.
+            const Qt::MouseButton b = held_ & Qt::LeftButton    ? Qt::LeftButton
+                                      : held_ & Qt::RightButton ? Qt::RightButton
+                                                                : Qt::MiddleButton;
+            return {Op::release, r.between(-20, bt::kGameboxWidth + 20),
+                    r.between(-20, bt::kGameboxHeight + 20), int(b)};
+        }
+        const int roll = r.below(1000);
+        if (roll < 300) {
+            planGesture();
+            return nextEvent();
+        }
+        if (roll < 380) return boardPoint(Op::move);
+        if (roll < 400) {
+            Event e = boardPoint(Op::press);
+            plan_.push_back({Op::release, e.a, e.b, e.c});
+            return e;
+        }
+        if (roll < 420)
+            return {Op::formMove, r.below(bt::Tform1::kClientWidth),
+                    r.below(bt::Tform1::kClientHeight)};
+        if (roll < 500) {
+            const int m = r.below(10);
+            return {Op::click, m < 4 ? ctlPlay : m < 6 ? ctlReplay : m < 8 ? ctlSearch : ctlSelect};
+        }
+        if (roll < 530) return {Op::click, ctlLevel1 + r.below(7)};
+        if (roll < 570) return {Op::click, r.chance(50) ? ctlUp : ctlDown};
+        if (roll < 590) return {Op::click, ctlOff + r.below(4)};
+        if (roll < 640) return {Op::click, ctlReset};
+        if (roll < 710) return {Op::click, ctlBack};
+        if (roll < 790) return {Op::click, ctlGo};
+        if (roll < 815) return {Op::click, r.chance(50) ? ctlNumbers : ctlMoves};
+        if (roll < 822) return {Op::click, r.chance(50) ? ctlHelp : ctlStat};
+        if (roll < 900) {
+            const int k = r.below(10);
+            return {Op::key, k < 3 ? kKeyBackspace : k < 5 ? kKeySpace : r.below(kKeyCount)};
+        }
+        if (roll < 950) return {Op::tick, r.chance(30) ? r.between(1, 3) : r.between(5, 40)};
+        if (roll < 975) return {Op::wait, r.chance(70) ? r.between(0, 3) : r.between(5, 25)};
+        if (roll < 990) return {Op::pause};
+        return {Op::searchWait, r.between(1, 50)};
+    }
+
+    int randomButton() {
+        const int b = rng_.below(10);
+        return b < 8 ? int(Qt::LeftButton) : b < 9 ? int(Qt::RightButton) : int(Qt::MiddleButton);
+    }
+
+    // A point of the board: mostly inside a slot, sometimes anywhere in the paint box.
+    Event boardPoint(Op op) {
+        Rng& r = rng_;
+        const bt::Game& g = readable();
+        if (r.chance(25))
+            return {op, r.below(bt::kGameboxWidth), r.below(bt::kGameboxHeight), randomButton()};
+        const bt::TRect slot =
+            form().gamebox->blockRect(r.between(1, g.colors()), r.between(0, g.rows()));
+        return {op, slot.left + r.below(60), slot.top + r.below(30), randomButton()};
+    }
+
+    // Over a block, press, wander, and let go over a stack: mostly one that takes the blocks.
+    void planGesture() {
+        Rng& r = rng_;
+        const bt::Game& g = readable();
+        const int n = g.colors();
+        const int src = r.between(1, n);
+        const int h = g.stacks[src].height;
+        const int pick = r.below(10);
+        int row = pick < 6 ? h : pick < 9 ? h - 1 : r.between(1, g.rows());
+        row = std::clamp(row, 1, static_cast<int>(g.rows()));
+        const int count = std::clamp(h - row + 1, 1, 2);
+        std::vector<int> accepting;
+        for (int d = 1; d <= n; ++d)
+            if (d != src && bt::checkPlayerMove(g, src, d, count) == bt::MoveRule::ok)
+                accepting.push_back(d);
+        int dst = r.between(1, n);
+        if (!accepting.empty() && r.chance(75))
+            dst = accepting[size_t(r.below(int(accepting.size())))];
+
+        const bt::TRect from = form().gamebox->blockRect(src, row);
+        const bt::TRect to = form().gamebox->blockRect(dst, r.between(1, g.rows()));
+        const int ox = r.between(2, 58);
+        const int oy = r.between(1, 29);
+        const int button = randomButton();
+        plan_.push_back({Op::move, from.left + ox, from.top + oy});
+        plan_.push_back({Op::press, from.left + ox, from.top + oy, button});
+        for (int i = r.below(4); i > 0; --i)
+            plan_.push_back({Op::move, r.below(bt::kGameboxWidth), r.below(bt::kGameboxHeight)});
+        // Now and then a drop a little off the slot, which the drop test may refuse.
+        const int jx = r.chance(80) ? 0 : r.between(-30, 30);
+        plan_.push_back({Op::move, to.left + ox + jx, to.top + oy});
+        plan_.push_back({Op::release, to.left + ox + jx, to.top + oy, button});
+    }
+
+    // Runs one event and checks the window after it; false on a failure, already reported.
+    bool step(const Event& e, int index) {
+        const std::string text = toText(e);
+        lastEvents_.push_back(std::to_string(index) + ": " + text);
+        if (lastEvents_.size() > kLastEventsShown) lastEvents_.pop_front();
+        if (verbose_) qInfo("%d: %s", index, text.c_str());
+        const bool wasPlay = form().session().gameMode == bt::modePlay && !running();
+        const int lastBefore = wasPlay ? readable().lastMove : 0;
+        run(e);
+        ++eventsRun_;
+        if (QTest::currentTestFailed()) return false;
+        const std::string problem = checkWindow();
+        if (!problem.empty())
+            return fail("after event " + std::to_string(index) + " (" + text + "): " + problem);
+        // A drop the player made fixes every move so far for the search.
+        if (wasPlay && !running() && form().session().gameMode == bt::modePlay &&
+            readable().lastMove == lastBefore + 1) {
+            ++movesMade_;
+            if (readable().searchStart != readable().moveNr)
+                return fail("after the player's move " + std::to_string(lastBefore + 1) +
+                            " searchStart is " + std::to_string(readable().searchStart));
+        }
+        return true;
+    }
+
+    // Lets the mouse go, lands any flight and stops any search; the window is then idle and,
+    // when `check` is set, sound.
+    bool settle(bool check = true) {
+        while (held_ != Qt::NoButton) {
+            const Qt::MouseButton b = held_ & Qt::LeftButton    ? Qt::LeftButton
+                                      : held_ & Qt::RightButton ? Qt::RightButton
+                                                                : Qt::MiddleButton;
+            QTest::mouseRelease(window(), b, {}, pointer_);
+            held_ &= ~b;
+        }
+        plan_.clear();
+        for (int t = 0; t < kMaxTicksPerFlight && form().gamebox->flying(); ++t)
+            form().gamebox->Timer1Timer();
+        if (form().gamebox->flying()) return fail("a flight does not land");
+        if (!stopSearch()) return false;
+        const std::string problem = check ? checkWindow() : std::string();
+        if (!problem.empty()) return fail("once settled: " + problem);
+        return true;
+    }
+
+    // The same starting point for every sequence: select mode, the level chosen afresh,
+    // rating off, numbers hidden, moves shown, the pointer off the board.
+    void startSequence(int level) {
+        bt::Tform1& f = form();
+        if (f.session().gameMode != bt::modeSelect) run({Op::click, ctlSelect});
+        QVERIFY(f.session().gameMode == bt::modeSelect);
+        f.gameselectBtn->SelectBtn(static_cast<uint8_t>(level - 1));
+        f.gameselectBtnBtnChange(static_cast<uint8_t>(level - 1), bt::stDown);
+        f.ratingItems->button(0)->click();
+        if (f.numbershow->isChecked()) f.numbershow->setChecked(false);
+        if (!f.blindbox->isChecked()) f.blindbox->setChecked(true);
+        pointer_ = QPoint(5, 5);
+        QTest::mouseMove(window(), pointer_);
+        lastEvents_.clear();
+        const std::string problem = checkWindow();
+        if (!problem.empty()) fail("at the start of the sequence: " + problem);
+    }
+
+    bool runSequence(uint64_t seed, int events) {
+        rng_ = Rng{seed};
+        startSequence(rng_.between(1, bt::kLevelCount));
+        if (QTest::currentTestFailed()) return false;
+        for (int i = 0; i < events; ++i)
+            if (!step(nextEvent(), i)) return false;
+        return settle();
+    }
+
+    bool runFixed(const std::vector<Event>& events) {
+        for (size_t i = 0; i < events.size(); ++i)
+            if (!step(events[i], static_cast<int>(i))) return false;
+        return settle();
+    }
+
+  private slots:
+    void initTestCase() {
+        rig_ = std::make_unique<WindowRig>();
+        form().setHelpForm(new bt::Thelpform(&form()));
+        rig_->show();
+    }
+
+    void cleanupTestCase() {
+        form().driver().pauseAndWait();  // the window goes whatever state the tests left
+        rig_.reset();
+    }
+
+    // Fixed event lists that once broke the window; each starts in the select mode.
+    void fixedSequences_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("events");
+        // A reset and a pause taken at one slice boundary of a running search.
+        QTest::newRow("reset and pause under a running search")
+            << 7 << "click search; click go; click reset; pause";
+    }
+    void fixedSequences() {
+        QFETCH(int, level);
+        QFETCH(QString, events);
+        const auto parsed = parseEvents(events.toStdString());
+        QVERIFY2(parsed.has_value(), "the event list does not parse");
+        settle(false);  // whatever the row before left
+        QVERIFY(!QTest::currentTestFailed());
+        context_ = "fixed sequence";
+        startSequence(level);
+        QVERIFY(!QTest::currentTestFailed());
+        runFixed(*parsed);
+    }
+
+    // Sequences of random input, each with its own seed derived from a base seed. The base
+    // seed is fixed unless BRICKTOWERS_RANDOM_SEED gives one (a number, or "random");
+    // BRICKTOWERS_RANDOM_SEQUENCES sets how many sequences run, and BRICKTOWERS_RANDOM_REPLAY
+    // runs the one sequence of that seed, listing its events.
+    void randomSequences() {
+        uint64_t base = kDefaultBaseSeed;
+        const QByteArray seedText = qgetenv("BRICKTOWERS_RANDOM_SEED");
+        if (seedText == "random") {
+            std::random_device device;
+            base = (uint64_t(device()) << 32) ^ device() ^
+                   uint64_t(QDateTime::currentMSecsSinceEpoch());
+        } else if (!seedText.isEmpty()) {
+            const auto v = parseNumber(seedText);
+            QVERIFY2(v.has_value(), "BRICKTOWERS_RANDOM_SEED is neither a number nor \"random\"");
+            base = *v;
+        }
+        int sequences = BRICKTOWERS_RANDOM_DEFAULT_SEQUENCES;
+        const QByteArray countText = qgetenv("BRICKTOWERS_RANDOM_SEQUENCES");
+        if (!countText.isEmpty()) {
+            const auto v = parseNumber(countText);
+            QVERIFY2(v.has_value() && *v <= 10000000, "BRICKTOWERS_RANDOM_SEQUENCES is no count");
+            sequences = static_cast<int>(*v);
+        }
+        const QByteArray replayText = qgetenv("BRICKTOWERS_RANDOM_REPLAY");
+        std::optional<uint64_t> replay;
+        if (!replayText.isEmpty()) {
+            replay = parseNumber(replayText);
+            QVERIFY2(replay.has_value(), "BRICKTOWERS_RANDOM_REPLAY is no seed");
+        }
+
+        settle(false);
+        QVERIFY(!QTest::currentTestFailed());
+        QElapsedTimer clock;
+        clock.start();
+        if (replay) {
+            qInfo("replaying the sequence of seed %s", hex(*replay).c_str());
+            verbose_ = true;
+            context_ = "sequence of seed " + hex(*replay);
+            runSequence(*replay, kEventsPerSequence);
+            verbose_ = false;
+            return;
+        }
+        qInfo(
+            "base seed %s, %d sequences of %d events (replay one with "
+            "BRICKTOWERS_RANDOM_REPLAY=<its seed>)",
+            hex(base).c_str(), sequences, kEventsPerSequence);
+        for (int i = 0; i < sequences; ++i) {
+            const uint64_t seed = sequenceSeed(base, i);
+            context_ = "base seed " + hex(base) + ", sequence " + std::to_string(i) + ", seed " +
+                       hex(seed) + " (BRICKTOWERS_RANDOM_REPLAY=" + hex(seed) + ")";
+            if (!runSequence(seed, kEventsPerSequence)) return;
+        }
+        qInfo(
+            "%d sequences, %lld events, %lld moves made by drag, %lld searches started, "
+            "%.1f s",
+            sequences, static_cast<long long>(eventsRun_), static_cast<long long>(movesMade_),
+            static_cast<long long>(searchesStarted_), double(clock.elapsed()) / 1000.0);
+    }
+};
+
+QTEST_MAIN(RandomPlayTest)
+#include "random_play_test.moc"
