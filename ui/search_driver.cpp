@@ -134,10 +134,13 @@ void SearchDriver::workerLoop() {
             const bool reset = resetRequested_;
             if (reset) {
                 // Whatever the slice found is gone with the position; the search goes on. The
-                // line shown ends at the position, also when the search stops right here.
+                // line shown ends at the position, also when the search stops right here, and
+                // the player's moves are gone with it: none stays fixed, or the search would
+                // hold its own first moves as the player's and never back up past them.
                 resetRequested_ = false;
                 setStartPosition(g, quiet);
                 g.lastMove = 0;
+                g.searchStart = 1;
                 r = sliceBudgetUsed;
             }
             if (r == sliceBudgetUsed && stopAfter_ != 0 && g.trialMoves >= stopAfter_)

@@ -65,7 +65,8 @@ class SearchDriver : public QObject {
     // The go button in the search mode: start or continue, or ask a running search to pause.
     void goBtnClick();
     // The reset button in the search mode, start position included. While a search runs the
-    // start position goes back under it at the next slice boundary and it carries on.
+    // start position goes back under it at the next slice boundary, with no move held fixed,
+    // and it carries on.
     void resetSearch();
     // Pauses a running search at its next slice boundary and returns once the worker has let
     // go of the game, with the pause reported. Returns at once when no search runs.

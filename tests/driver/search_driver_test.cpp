@@ -322,10 +322,12 @@ void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart() {
     QCOMPARE(want.searchStart, before.searchStart);
     NullView quiet;
     setStartPosition(want, quiet);
+    want.lastMove = 0;
+    want.searchStart = 1;  // the player's moves went with the reset
     const SliceResult result = searchToEnd(want, setup.budget);
     QCOMPARE(rig.driver->searchState(), static_cast<uint8_t>(result));
     compareSearch(rig.game(), want);
-    QCOMPARE(rig.game().searchStart, before.searchStart);
+    QCOMPARE(rig.game().searchStart, 1);
 }
 
 void SearchDriverTest::goAgainAfterTheEnd_data() {

@@ -806,6 +806,11 @@ class RandomPlayTest : public QObject {
         // A reset and a pause taken at one slice boundary of a running search.
         QTest::newRow("reset and pause under a running search")
             << 7 << "click search; click go; click reset; pause";
+        // The player's move (1-2-2) is gone with the reset: the search no longer holds it fixed.
+        QTest::newRow("reset under a search that started after the player's move")
+            << 7
+            << "click play; move 60 150; press 60 150 L; move 130 150; release 130 150 L;"
+               "click search; click go; click reset; pause";
     }
     void fixedSequences() {
         QFETCH(int, level);
