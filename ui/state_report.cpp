@@ -1,6 +1,7 @@
 // Test hook: the window's state as a small text file, replaced atomically on every change.
 #include "ui/state_report.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSaveFile>
 #include <string>
@@ -39,6 +40,7 @@ std::string StateReport::snapshot() {
     s += "moveNr: " + std::to_string(g.moveNr) + '\n';
     s += "lastMove: " + std::to_string(g.lastMove) + '\n';
     s += "searchState: " + std::to_string(form_.driver().searchState()) + '\n';
+    s += "showMoves: " + std::to_string(form_.blindbox->isChecked() ? 1 : 0) + '\n';
     s += "animating: " + std::to_string(form_.session().animating ? 1 : 0) + '\n';
     s += "moves:";
     for (int k = 1; k <= g.lastMove; ++k) {

@@ -12,8 +12,9 @@ namespace bt {
 class Tform1;
 
 // The file holds one "name: value" line each for the message line, gameMode, level, moveNr,
-// lastMove, searchState, animating and the move list (src-dst-count, blank-separated). It is
-// replaced as a whole, never written in place, so a reader always sees one consistent state.
+// lastMove, searchState, the "show moves" box, animating and the move list (src-dst-count,
+// blank-separated). It is replaced as a whole, never written in place, so a reader always sees
+// one consistent state.
 class StateReport : public QObject {
   public:
     // Null when the environment names no file: the hook is off.
