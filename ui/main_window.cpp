@@ -69,8 +69,8 @@ QString puzzleFileName(QWidget* parent, const QString& title, QFileDialog::Accep
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("bricktower files (*.brtw)"));
-    dialog.setDefaultSuffix(QString::fromLatin1(fileExtension.data(),
-                                                static_cast<qsizetype>(fileExtension.size())));
+    dialog.setDefaultSuffix(
+        QString::fromLatin1(fileExtension.data(), static_cast<qsizetype>(fileExtension.size())));
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
 }

@@ -179,11 +179,16 @@ class CommandsTest : public QObject {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("errorBox");
-        QTest::newRow("cancelled") << "cancelled" << "cannot read file" << false;
-        QTest::newRow("a bit flipped") << "flipped" << "data checksum error" << false;
-        QTest::newRow("level 9, checksum right") << "level9" << "game data error" << false;
-        QTest::newRow("600 bytes") << "short" << "player searches for solution" << true;
-        QTest::newRow("no such file") << "missing" << "player searches for solution" << true;
+        QTest::newRow("cancelled") << "cancelled"
+                                   << "cannot read file" << false;
+        QTest::newRow("a bit flipped") << "flipped"
+                                       << "data checksum error" << false;
+        QTest::newRow("level 9, checksum right") << "level9"
+                                                 << "game data error" << false;
+        QTest::newRow("600 bytes") << "short"
+                                   << "player searches for solution" << true;
+        QTest::newRow("no such file") << "missing"
+                                      << "player searches for solution" << true;
     }
     void refusedFilesLeaveTheGame() {
         QFETCH(QString, kind);
@@ -228,9 +233,9 @@ class CommandsTest : public QObject {
         rig.show();
         rig.save(QString());
         QCOMPARE(rig.dialogsShown, 1);
-        QCOMPARE(rig.message(), QStringLiteral(
-                                    "Welcome at the \"Bricktowers\" puzzle.select level, moves "
-                                    "limit ..."));
+        QCOMPARE(rig.message(),
+                 QStringLiteral("Welcome at the \"Bricktowers\" puzzle.select level, moves "
+                                "limit ..."));
         QVERIFY(rig.errors.isEmpty());
         QVERIFY(QDir(rig.dir.path()).isEmpty());
     }
@@ -255,8 +260,8 @@ class CommandsTest : public QObject {
             QVERIFY(writeAll(target, old));
             QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
             if (QFileInfo(locked).isWritable()) {
-                QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner);
+                QFile::setPermissions(locked,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                 QSKIP("the folder stays writable for this user (root)");
             }
         } else {
