@@ -145,6 +145,13 @@ void BoardView::completeDrop() {
     checkSolved(g, *coreView_);
 }
 
+void BoardView::cancelDragNow() {
+    if (dragState_ != dragDragging) return;
+    cancelDrag();
+    flushBoard();
+    flushView();
+}
+
 // A flight started by a key while the mouse still holds blocks: put them back unhatched, so
 // that the flight's own drawing starts from a clean board.
 void BoardView::cancelDrag() {

@@ -67,6 +67,9 @@ class BoardView : public QWidget {
     int grabDY() const { return grabDY_; }
     // Entering play mode: no drag in progress.
     void resetDrag() { dragState_ = dragIdle; }
+    // A drag whose release never came (the pointer grab was lost) cannot go on where the board
+    // takes no mouse: the lifted blocks go back to their slots. Nothing when no drag is held.
+    void cancelDragNow();
 
     // Flights: the start routines read the stacks before the core changes them.
     void startForwardFlight(int moveNumber);

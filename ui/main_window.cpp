@@ -387,8 +387,9 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
         return;
     }
     // A flight ticks only in play and replay: landed now, it cannot leave the window busy in
-    // a mode where it would never land.
+    // a mode where it would never land. Likewise a drag whose release was lost.
     gamebox->landFlightNow();
+    gamebox->cancelDragNow();
     goBtn->setEnabled(false);
     backBtn->setEnabled(false);
     Game& g = session_.game;
@@ -460,6 +461,7 @@ void Tform1::applyLoadedGame(const Game& loaded) {
     // The file replaces the game a running search works on: the search lets go of it first.
     driver_->pauseAndWait();
     gamebox->landFlightNow();
+    gamebox->cancelDragNow();
     Game& g = session_.game;
     g = loaded;
     buildMoveTable(g);

@@ -719,6 +719,10 @@ class RandomPlayTest : public QObject {
         const int lastBefore = wasPlay ? readable().lastMove : 0;
         run(e);
         ++eventsRun_;
+        if (verbose_)
+            qInfo("    mode %d, drag %d, flying %d, search %d, buttons %d", int(form().session().gameMode),
+                  int(form().gamebox->dragState()), int(form().gamebox->flying()),
+                  int(form().driver().searchState()), int(held_));
         if (QTest::currentTestFailed()) return false;
         const std::string problem = checkWindow();
         if (!problem.empty())
@@ -811,6 +815,9 @@ class RandomPlayTest : public QObject {
             << 7
             << "click play; move 60 150; press 60 150 L; move 130 150; release 130 150 L;"
                "click search; click go; click reset; pause";
+        // The release of a drag gets lost (a second press went to a button); the mode changes.
+        QTest::newRow("mode change during a drag whose release was lost")
+            << 1 << "click play; move 270 195; press 270 195 L; click down; click replay; key Space";
     }
     void fixedSequences() {
         QFETCH(int, level);
