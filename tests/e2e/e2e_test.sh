@@ -79,7 +79,8 @@ wait_until "the X server" 20 display_ready || {
     cat "$work/xvfb.log" >&2
     fail "the X server did not start"
 }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 echo "X server on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb
@@ -155,14 +156,15 @@ rgb_of=("240 240 208" "255 0 0" "255 192 0" "255 255 0" "0 255 0")
 black="0 0 0"
 
 screen_shows() {
-    local e x y r g b what got
+    local e x y r g b what gr gg gb
     import -window root -depth 8 "rgb:$work/screen.rgb" 2>/dev/null || return 1
     mismatches=()
     for e in "${expect[@]}"; do
         read -r x y r g b what <<<"$e"
-        got=$(od -An -tu1 -j $((((oy + y) * screen_w + ox + x) * 3)) -N 3 "$work/screen.rgb")
-        got=$(echo $got)
-        [[ $got == "$r $g $b" ]] || mismatches+=("$what at ($x,$y): want $r $g $b, got $got")
+        read -r gr gg gb < <(od -An -tu1 -j $((((oy + y) * screen_w + ox + x) * 3)) -N 3 \
+            "$work/screen.rgb")
+        [[ "$gr $gg $gb" == "$r $g $b" ]] ||
+            mismatches+=("$what at ($x,$y): want $r $g $b, got $gr $gg $gb")
     done
     ((${#mismatches[@]} == 0))
 }
@@ -235,7 +237,9 @@ start_position() {
 apply_move() {
     local src dst count
     IFS=- read -r src dst count <<<"$1"
-    local -a from=(${stack[src]}) onto=(${stack[dst]})
+    local -a from onto
+    read -r -a from <<<"${stack[src]}"
+    read -r -a onto <<<"${stack[dst]}"
     local n=${#from[@]}
     ((count >= 1 && count <= 2 && n >= count)) || fail "move $1: too few blocks"
     ((${#onto[@]} + count <= rows)) || fail "move $1: no room"
@@ -247,15 +251,18 @@ apply_move() {
 }
 solved() {
     local s c
+    local -a blocks
     for ((s = 1; s <= colors; s++)); do
-        for c in ${stack[s]}; do ((c == s)) || return 1; done
+        read -r -a blocks <<<"${stack[s]}"
+        for c in "${blocks[@]}"; do ((c == s)) || return 1; done
     done
 }
 # Every slot's colour inside the block and on its outline; home markers in row 0.
 want_stacks() {
     local s r c x y
     for ((s = 1; s <= colors; s++)); do
-        local -a blocks=(${stack[s]})
+        local -a blocks
+        read -r -a blocks <<<"${stack[s]}"
         x=$(slot_left "$s")
         for ((r = 0; r <= rows; r++)); do
             if ((r == 0)); then
