@@ -157,7 +157,7 @@ black="0 0 0"
 
 screen_shows() {
     local e x y r g b what gr gg gb
-    import -window root -depth 8 "rgb:$work/screen.rgb" 2>/dev/null || return 1
+    timeout 10 import -window root -depth 8 "rgb:$work/screen.rgb" 2>/dev/null || return 1
     mismatches=()
     for e in "${expect[@]}"; do
         read -r x y r g b what <<<"$e"
