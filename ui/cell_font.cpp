@@ -5,16 +5,24 @@
 
 namespace bt {
 
+int cellPixelSize(int cellHeight) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    int px = cellHeight;
+    for (; px > 1; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        if (fm.ascent() + fm.descent() <= cellHeight) break;
+    }
+    return px;
+}
+
 QFont cellHeightFont(int cellHeight, bool bold) {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setStyleStrategy(QFont::NoAntialias);  // glyphs in the text colour only
     font.setBold(bold);
-    for (int px = cellHeight; px > 1; --px) {
-        font.setPixelSize(px);
-        const QFontMetrics fm(font);
-        if (fm.ascent() + fm.descent() <= cellHeight) break;
-    }
+    font.setPixelSize(cellPixelSize(cellHeight));
     return font;
 }
 

@@ -6,31 +6,15 @@
 #include <QPainter>
 #include <string>
 
+#include "ui/cell_font.h"
 #include "ui/help/line_scramble.h"
 
 namespace bt {
 
-namespace {
-
-// The font heights of the mark-up are cell heights: the pixel size is the largest whose
-// ascent + descent does not exceed the cell (Liberation Sans: 20 -> 18 px, 17 -> 16 px,
-// 24 -> 21 px with a 23-pixel cell). Text stands with its cell's top at the given y.
-int pixelSizeForCell(int cellHeight) {
-    int pixels = cellHeight;
-    for (; pixels > 1; --pixels) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(pixels);
-        const QFontMetrics fm(font);
-        if (fm.ascent() + fm.descent() <= cellHeight) break;
-    }
-    return pixels;
-}
-
-}  // namespace
-
+// The mark-up's heights are cell heights; text stands with its cell's top at the given y.
 QFont helpFont(int cellHeight, bool bold, bool italic) {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSizeForCell(cellHeight));
+    font.setPixelSize(cellPixelSize(cellHeight));
     font.setBold(bold);
     font.setItalic(italic);
     font.setStyleStrategy(QFont::NoAntialias);
