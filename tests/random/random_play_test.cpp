@@ -362,6 +362,20 @@ std::string checkGame(const bt::Game& g) {
     return err.str();
 }
 
+// The numbers and the move list of a game, for failure messages.
+std::string describe(const bt::Game& g) {
+    std::ostringstream s;
+    s << "level " << int(g.level) << ", limit " << int(g.maxMoves) << ", rating "
+      << int(g.ratingItem) << ", moveNr " << int(g.moveNr) << ", lastMove " << int(g.lastMove)
+      << ", searchStart " << int(g.searchStart) << ", trials " << g.trialMoves << ", moves";
+    for (int i = 1; i <= g.lastMove; ++i) {
+        const bt::TMoveRec e = g.moveOf(i);
+        s << ' ' << int(e.src) << '-' << int(e.dst) << '-' << int(e.count)
+          << (g.moveList[i].link ? "L" : "");
+    }
+    return s.str();
+}
+
 }  // namespace
 
 class RandomPlayTest : public QObject {
@@ -379,6 +393,8 @@ class RandomPlayTest : public QObject {
     int64_t eventsRun_ = 0;
     int64_t movesMade_ = 0;
     int64_t searchesStarted_ = 0;
+    bt::Game startedFrom_;  // the game as the last search started on it
+    QElapsedTimer clock_;
 
     bt::Tform1& form() { return rig_->form; }
     QWindow* window() { return rig_->window(); }
@@ -490,11 +506,16 @@ class RandomPlayTest : public QObject {
             case Op::click: {
                 const bool wasRunning = running();
                 pointer_ = controlPoint(e.a);
+                // The control sees the pointer arrive even when it was there already.
+                QTest::mouseMove(window(), pointer_ + QPoint(1, 0));
                 if (e.a == ctlHelp || e.a == ctlStat)
                     clickClosingModals(pointer_);
                 else
                     rig_->clickAt(pointer_);
-                if (!wasRunning && running()) ++searchesStarted_;
+                if (!wasRunning && running()) {
+                    ++searchesStarted_;
+                    startedFrom_ = readable();
+                }
                 break;
             }
             case Op::key: {
@@ -520,16 +541,35 @@ class RandomPlayTest : public QObject {
         }
     }
 
-    // A running search asked to pause through the go button stops within a bounded wait.
+    // A running search asked to pause through the go button stops within a bounded wait. The
+    // mouse is let go first: while a button is held, the control that took the press gets the
+    // click.
     bool stopSearch() {
         if (!running()) return true;
+        releaseButtons();
         if (!form().goBtn->isEnabled() || form().session().gameMode != bt::modeSearch)
             return fail("a search runs but the go button cannot pause it");
         run({Op::click, ctlGo});
         if (!waitFor([&] { return !running(); }, kSearchStopMs))
-            return fail("the search did not stop after a pause request");
+            return fail("the search did not stop after a pause request; it started from " +
+                        describe(startedFrom_));
         if (form().driver().searchState() == 1) return fail("searchState stays 1 after the stop");
         return true;
+    }
+
+    // The slots whose face on the screen is not the colour of the game's block there.
+    std::string boardMismatch(const bt::Game& g) {
+        const QImage& view = form().gamebox->canvas().viewBitmap();
+        std::ostringstream err;
+        for (int s = 1; s <= g.colors(); ++s)
+            for (int row = 1; row <= g.rows(); ++row) {
+                const bt::TRect r = form().gamebox->blockRect(s, row);
+                const int color = row <= g.stacks[s].height ? g.stacks[s].blocks[row] : 0;
+                if (view.pixel(r.left + 5, r.top + 5) != bt::toQColor(bt::colorTable[color]).rgb())
+                    err << "the board does not show colour " << color << " at stack " << s
+                        << " row " << row << "; ";
+            }
+        return err.str();
     }
 
     // Everything a user could see go wrong, checked after every event.
@@ -600,7 +640,7 @@ class RandomPlayTest : public QObject {
         if (drag == bt::dragDragging && (flying || mode != bt::modePlay))
             err << "dragging with a flight or out of the play mode; ";
         if (!busy && !flying && drag == bt::dragIdle) {
-            if (!rig_->boardShows(g)) err << "the board does not show the stacks; ";
+            err << boardMismatch(g);
             if (board.canvas().viewBitmap() != board.canvas().boardBitmap())
                 err << "the view layer keeps a floating image or unflushed changes; ";
         }
@@ -720,9 +760,11 @@ class RandomPlayTest : public QObject {
         run(e);
         ++eventsRun_;
         if (verbose_)
-            qInfo("    mode %d, drag %d, flying %d, search %d, buttons %d", int(form().session().gameMode),
-                  int(form().gamebox->dragState()), int(form().gamebox->flying()),
-                  int(form().driver().searchState()), int(held_));
+            qInfo("    mode %d, drag %d, flying %d, search %d, buttons %d, %lld ms",
+                  int(form().session().gameMode), int(form().gamebox->dragState()),
+                  int(form().gamebox->flying()), int(form().driver().searchState()), int(held_),
+                  static_cast<long long>(clock_.elapsed()));
+        if (verbose_) qInfo("    %s", describe(readable()).c_str());
         if (QTest::currentTestFailed()) return false;
         const std::string problem = checkWindow();
         if (!problem.empty())
@@ -738,9 +780,7 @@ class RandomPlayTest : public QObject {
         return true;
     }
 
-    // Lets the mouse go, lands any flight and stops any search; the window is then idle and,
-    // when `check` is set, sound.
-    bool settle(bool check = true) {
+    void releaseButtons() {
         while (held_ != Qt::NoButton) {
             const Qt::MouseButton b = held_ & Qt::LeftButton    ? Qt::LeftButton
                                       : held_ & Qt::RightButton ? Qt::RightButton
@@ -748,6 +788,12 @@ class RandomPlayTest : public QObject {
             QTest::mouseRelease(window(), b, {}, pointer_);
             held_ &= ~b;
         }
+    }
+
+    // Lets the mouse go, lands any flight and stops any search; the window is then idle and,
+    // when `check` is set, sound.
+    bool settle(bool check = true) {
+        releaseButtons();
         plan_.clear();
         for (int t = 0; t < kMaxTicksPerFlight && form().gamebox->flying(); ++t)
             form().gamebox->Timer1Timer();
@@ -763,7 +809,11 @@ class RandomPlayTest : public QObject {
     void startSequence(int level) {
         bt::Tform1& f = form();
         if (f.session().gameMode != bt::modeSelect) run({Op::click, ctlSelect});
-        QVERIFY(f.session().gameMode == bt::modeSelect);
+        if (f.session().gameMode != bt::modeSelect) {
+            fail("the select button does not take the window to the select mode (hot button " +
+                 std::to_string(f.menuBtn->hotBtn()) + ")");
+            return;
+        }
         f.gameselectBtn->SelectBtn(static_cast<uint8_t>(level - 1));
         f.gameselectBtnBtnChange(static_cast<uint8_t>(level - 1), bt::stDown);
         f.ratingItems->button(0)->click();
@@ -795,6 +845,7 @@ class RandomPlayTest : public QObject {
     void initTestCase() {
         rig_ = std::make_unique<WindowRig>();
         form().setHelpForm(new bt::Thelpform(&form()));
+        clock_.start();
         rig_->show();
     }
 
@@ -817,7 +868,8 @@ class RandomPlayTest : public QObject {
                "click search; click go; click reset; pause";
         // The release of a drag gets lost (a second press went to a button); the mode changes.
         QTest::newRow("mode change during a drag whose release was lost")
-            << 1 << "click play; move 270 195; press 270 195 L; click down; click replay; key Space";
+            << 1
+            << "click play; move 270 195; press 270 195 L; click down; click replay; key Space";
     }
     void fixedSequences() {
         QFETCH(int, level);
@@ -827,6 +879,7 @@ class RandomPlayTest : public QObject {
         settle(false);  // whatever the row before left
         QVERIFY(!QTest::currentTestFailed());
         context_ = "fixed sequence";
+        verbose_ = !qEnvironmentVariableIsEmpty("BRICKTOWERS_RANDOM_VERBOSE");
         startSequence(level);
         QVERIFY(!QTest::currentTestFailed());
         runFixed(*parsed);
@@ -864,8 +917,7 @@ class RandomPlayTest : public QObject {
 
         settle(false);
         QVERIFY(!QTest::currentTestFailed());
-        QElapsedTimer clock;
-        clock.start();
+        clock_.restart();
         if (replay) {
             qInfo("replaying the sequence of seed %s", hex(*replay).c_str());
             verbose_ = true;
@@ -888,7 +940,7 @@ class RandomPlayTest : public QObject {
             "%d sequences, %lld events, %lld moves made by drag, %lld searches started, "
             "%.1f s",
             sequences, static_cast<long long>(eventsRun_), static_cast<long long>(movesMade_),
-            static_cast<long long>(searchesStarted_), double(clock.elapsed()) / 1000.0);
+            static_cast<long long>(searchesStarted_), double(clock_.elapsed()) / 1000.0);
     }
 };
 
