@@ -489,6 +489,8 @@ void Tform1::resetBtnClick() {
         driver_->resetSearch();  // the start position goes back under the search's own rules
         return;
     }
+    // Blocks still held by a drag whose release was lost go back before their stack changes.
+    gamebox->cancelDragNow();
     Game& g = session_.game;
     setStartPosition(g, *screenView_);
     gamebox->showWholeBoard();

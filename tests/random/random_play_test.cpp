@@ -870,6 +870,13 @@ class RandomPlayTest : public QObject {
         QTest::newRow("mode change during a drag whose release was lost")
             << 1
             << "click play; move 270 195; press 270 195 L; click down; click replay; key Space";
+        // A reset lands while blocks are held: the drag must not outlive the position it lifted
+        // them from.
+        QTest::newRow("reset during a drag whose release was lost")
+            << 2
+            << "click play; move 235 240; press 235 240 L; move 445 240; release 445 240 L;"
+               "move 445 150; press 445 150 L; click reset; press 10 10 L; release 10 10 L;"
+               "tick 60";
     }
     void fixedSequences() {
         QFETCH(int, level);
