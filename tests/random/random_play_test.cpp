@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/level_table.h"
@@ -648,13 +649,17 @@ class RandomPlayTest : public QObject {
     }
 
     // The next event: gestures that make real moves, mixed with every other kind of input.
-    Event nextEvent() {
+    Event nextEvent(int index) {
         Rng& r = rng_;
-        if (!plan_.empty() && r.chance(88)) {
-            const Event e = plan_.front();
-            plan_.pop_front();
-            return e;
+        if (index == 0) {
+            // Most sequences play; the others start in another mode.
+            const int m = r.below(20);
+            return {Op::click, m < 12   ? ctlPlay
+                               : m < 14 ? ctlReplay
+                               : m < 17 ? ctlSearch
+                                        : ctlSelect};
         }
+        if (!plan_.empty() && r.chance(88)) return takePlanned();
         if (held_ != Qt::NoButton && plan_.empty() && r.chance(50)) {
             // Let go somewhere: on the board, just off it, or far away.
             const Qt::MouseButton b = held_ & Qt::LeftButton    ? Qt::LeftButton
@@ -663,33 +668,36 @@ class RandomPlayTest : public QObject {
             return {Op::release, r.between(-20, bt::kGameboxWidth + 20),
                     r.between(-20, bt::kGameboxHeight + 20), int(b)};
         }
+        // Blocks in the air land sooner or later, mostly sooner.
+        if (form().gamebox->flying() && r.chance(40)) return {Op::tick, r.between(5, 60)};
+        const bool play = form().session().gameMode == bt::modePlay;
         const int roll = r.below(1000);
-        if (roll < 300) {
+        if (roll < (play ? 450 : 150)) {
             planGesture();
-            return nextEvent();
+            return takePlanned();
         }
-        if (roll < 380) return boardPoint(Op::move);
-        if (roll < 400) {
+        if (roll < 500) return boardPoint(Op::move);
+        if (roll < 520) {
             Event e = boardPoint(Op::press);
             plan_.push_back({Op::release, e.a, e.b, e.c});
             return e;
         }
-        if (roll < 420)
+        if (roll < 535)
             return {Op::formMove, r.below(bt::Tform1::kClientWidth),
                     r.below(bt::Tform1::kClientHeight)};
-        if (roll < 500) {
+        if (roll < 585) {
             const int m = r.below(10);
             return {Op::click, m < 4 ? ctlPlay : m < 6 ? ctlReplay : m < 8 ? ctlSearch : ctlSelect};
         }
-        if (roll < 530) return {Op::click, ctlLevel1 + r.below(7)};
-        if (roll < 570) return {Op::click, r.chance(50) ? ctlUp : ctlDown};
-        if (roll < 590) return {Op::click, ctlOff + r.below(4)};
-        if (roll < 640) return {Op::click, ctlReset};
-        if (roll < 710) return {Op::click, ctlBack};
-        if (roll < 790) return {Op::click, ctlGo};
-        if (roll < 815) return {Op::click, r.chance(50) ? ctlNumbers : ctlMoves};
-        if (roll < 822) return {Op::click, r.chance(50) ? ctlHelp : ctlStat};
-        if (roll < 900) {
+        if (roll < 605) return {Op::click, ctlLevel1 + r.below(7)};
+        if (roll < 635) return {Op::click, r.chance(50) ? ctlUp : ctlDown};
+        if (roll < 650) return {Op::click, ctlOff + r.below(4)};
+        if (roll < 685) return {Op::click, ctlReset};
+        if (roll < 745) return {Op::click, ctlBack};
+        if (roll < 815) return {Op::click, ctlGo};
+        if (roll < 835) return {Op::click, r.chance(50) ? ctlNumbers : ctlMoves};
+        if (roll < 840) return {Op::click, r.chance(50) ? ctlHelp : ctlStat};
+        if (roll < 910) {
             const int k = r.below(10);
             return {Op::key, k < 3 ? kKeyBackspace : k < 5 ? kKeySpace : r.below(kKeyCount)};
         }
@@ -697,6 +705,12 @@ class RandomPlayTest : public QObject {
         if (roll < 975) return {Op::wait, r.chance(70) ? r.between(0, 3) : r.between(5, 25)};
         if (roll < 990) return {Op::pause};
         return {Op::searchWait, r.between(1, 50)};
+    }
+
+    Event takePlanned() {
+        const Event e = plan_.front();
+        plan_.pop_front();
+        return e;
     }
 
     int randomButton() {
@@ -720,18 +734,29 @@ class RandomPlayTest : public QObject {
         Rng& r = rng_;
         const bt::Game& g = readable();
         const int n = g.colors();
-        const int src = r.between(1, n);
-        const int h = g.stacks[src].height;
-        const int pick = r.below(10);
-        int row = pick < 6 ? h : pick < 9 ? h - 1 : r.between(1, g.rows());
-        row = std::clamp(row, 1, static_cast<int>(g.rows()));
-        const int count = std::clamp(h - row + 1, 1, 2);
-        std::vector<int> accepting;
-        for (int d = 1; d <= n; ++d)
-            if (d != src && bt::checkPlayerMove(g, src, d, count) == bt::MoveRule::ok)
-                accepting.push_back(d);
+        // Blocks that some stack would take, the moves limit aside.
+        bt::Game unlimited = g;
+        unlimited.maxMoves = 255;
+        auto takers = [&](int src, int count) {
+            std::vector<int> found;
+            for (int d = 1; d <= n; ++d)
+                if (bt::checkPlayerMove(unlimited, src, d, count) == bt::MoveRule::ok)
+                    found.push_back(d);
+            return found;
+        };
+        std::vector<std::pair<int, int>> liftable;  // stack, row
+        for (int st = 1; st <= n; ++st)
+            for (int count = 1; count <= std::min<int>(2, g.stacks[st].height); ++count)
+                if (!takers(st, count).empty())
+                    liftable.emplace_back(st, g.stacks[st].height - count + 1);
+        int src = r.between(1, n);
+        int row = std::max<int>(1, g.stacks[src].height - r.below(3));
+        if (!liftable.empty() && r.chance(85))
+            std::tie(src, row) = liftable[size_t(r.below(int(liftable.size())))];
+        const std::vector<int> accepting =
+            takers(src, std::clamp(g.stacks[src].height - row + 1, 1, 2));
         int dst = r.between(1, n);
-        if (!accepting.empty() && r.chance(75))
+        if (!accepting.empty() && r.chance(80))
             dst = accepting[size_t(r.below(int(accepting.size())))];
 
         const bt::TRect from = form().gamebox->blockRect(src, row);
@@ -831,7 +856,7 @@ class RandomPlayTest : public QObject {
         startSequence(rng_.between(1, bt::kLevelCount));
         if (QTest::currentTestFailed()) return false;
         for (int i = 0; i < events; ++i)
-            if (!step(nextEvent(), i)) return false;
+            if (!step(nextEvent(i), i)) return false;
         return settle();
     }
 
