@@ -2,10 +2,9 @@
 //
 // The search state between slices is the model alone (stacks, links, move list, moveNr). A slice
 // derives caches from it on entry and keeps them in step with every move: which stacks show
-// which top colour, which have room for one or two blocks, which colour each source would move,
-// the last move that touched each stack and the homeRun sum. The moves of a source that pass the
-// room and colour tests are then found with a few mask operations instead of a scan of the
-// table. The top runs are needed only to decide a carry, so they are read off the blocks there
+// which top colour, which colour each source would move, the last move that touched each stack
+// and the homeRun sum. The moves of a source that pass the colour test are then found with a
+// few mask operations instead of a scan of the table. The top runs are needed only to decide a carry, so they are read off the blocks there
 // and written back to the model when the slice ends. Moves are still tried in table order and
 // every test keeps its meaning, so lines, trial counts and even the bytes the search leaves in
 // the model are those of the plain step-by-step search.
@@ -34,7 +33,7 @@ private:
     bool topRunAboveTwo(int s) const;
     bool topRunIsOne(int s) const;
     int nextCandidate(int from) const;
-    int scanBlocks(int block, int end, unsigned room, unsigned fromK) const;
+    int scanBlocks(int block, int end, int count, unsigned fromK) const;
     bool passesOrderTests(int idx, int src, int dst) const;
     int homeRunAfter(const TMoveRec& m) const;
     void recordCutMove(int idx, bool carry);
@@ -55,7 +54,6 @@ private:
 
     unsigned top_[kMaxStacks + 1] = {};
     unsigned topMask_[kMaxStacks + 1] = {};  // stacks by the colour on their top
-    unsigned room_[2] = {};                  // [0]: room for two blocks, [1]: for one
     unsigned need_[2 * kMaxStacks] = {};     // by block: colour the source would move, 0 if none
     int srcOf_[2 * kMaxStacks] = {};         // by block: the source
     unsigned others_[2 * kMaxStacks] = {};   // by block: every stack but the source
@@ -116,12 +114,11 @@ inline void Search::refresh(int s) {
     const int above = h - x.homeRun;
     const unsigned b = bit(s);
     const unsigned top = x.blocks[h];
-    const unsigned below = h > 0 ? x.blocks[h - 1] : 0;
+    // An empty stack reads its home colour for both: no move leaves it anyway.
+    const unsigned below = x.blocks[h - (h != 0)];
     topMask_[top_[s]] &= ~b;
     top_[s] = top;
     topMask_[top] |= b;
-    room_[0] = (room_[0] & ~b) | (h <= rows_ - 2 ? b : 0);
-    room_[1] = (room_[1] & ~b) | (h < rows_ ? b : 0);
     // Only blocks above the home run move (a), and a run is never split one block at a time (d).
     need_[s - 1] = above >= 2 ? below : 0;
     need_[n_ + s - 1] = above >= 1 && top != below ? top : 0;
@@ -160,17 +157,19 @@ int Search::nextCandidate(int from) const {
     const int block = blockOf_[from];
     const unsigned fromK = ~0u << (kOf_[from] - 1);
     if (block < n_) {
-        if (const int idx = scanBlocks(block, n_, room_[0], fromK)) return idx;
-        return scanBlocks(n_, 2 * n_, room_[1], ~0u);
+        if (const int idx = scanBlocks(block, n_, 2, fromK)) return idx;
+        return scanBlocks(n_, 2 * n_, 1, ~0u);
     }
-    return scanBlocks(block, 2 * n_, room_[1], fromK);
+    return scanBlocks(block, 2 * n_, 1, fromK);
 }
 
-// Blocks first..end-1 of one count, whose destinations need `room`.
-inline int Search::scanBlocks(int block, int end, unsigned room, unsigned fromK) const {
+// Blocks first..end-1, whose moves take `count` blocks. The colour test (c) is a mask: the
+// stacks that show the colour the source would move; room (b) is asked of those alone.
+inline int Search::scanBlocks(int block, int end, int count, unsigned fromK) const {
     const unsigned all = (1u << n_) - 1;
+    const int roomAbove = rows_ - count;
     for (; block < end; ++block, fromK = ~0u) {
-        const unsigned fits = topMask_[need_[block]] & room & others_[block];
+        const unsigned fits = topMask_[need_[block]] & others_[block];
         if (fits == 0) continue;
         // Rotate so that bit k-1 stands for the k-th destination of this source.
         const int src = srcOf_[block];
@@ -179,7 +178,8 @@ inline int Search::scanBlocks(int block, int end, unsigned room, unsigned fromK)
             const int k = std::countr_zero(byK) + 1;
             byK &= byK - 1;
             const int idx = block * (n_ - 1) + k;
-            if (passesOrderTests(idx, src, table_[idx].dst)) return idx;
+            const int dst = table_[idx].dst;
+            if (st_[dst].height <= roomAbove && passesOrderTests(idx, src, dst)) return idx;
         }
     }
     return 0;
