@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -24,15 +23,13 @@
 #include "ui/help/helpform.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/search_driver.h"
+#include "ui/stat_form.h"
 #include "ui/window_messages.h"
-
-#ifndef BRICKTOWERS_RANDOM_DEFAULT_SEQUENCES
-#define BRICKTOWERS_RANDOM_DEFAULT_SEQUENCES 2000
-#endif
 
 namespace {
 
 constexpr uint64_t kDefaultBaseSeed = 0x5eed0b1c7;
+constexpr int kDefaultSequences = 2000;
 constexpr int kEventsPerSequence = 100;
 constexpr int kLastEventsShown = 16;
 // Generous bounds for waits that only end a hang: a sanitizer build on a busy machine is slow.
@@ -394,6 +391,7 @@ class RandomPlayTest : public QObject {
     int64_t eventsRun_ = 0;
     int64_t movesMade_ = 0;
     int64_t searchesStarted_ = 0;
+    int64_t modalsClosed_ = 0;
     bt::Game startedFrom_;  // the game as the last search started on it
     QElapsedTimer clock_;
 
@@ -434,9 +432,11 @@ class RandomPlayTest : public QObject {
     void clickClosingModals(QPoint at) {
         QTimer closer;
         closer.setInterval(1);
-        connect(&closer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        connect(&closer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 dialog->reject();
+                ++modalsClosed_;
+            }
         });
         closer.start();
         rig_->clickAt(at);
@@ -869,6 +869,8 @@ class RandomPlayTest : public QObject {
   private slots:
     void initTestCase() {
         rig_ = std::make_unique<WindowRig>();
+        // As the program does: both go with the main window.
+        form().setStatForm(new bt::Tstatform(&form()));
         form().setHelpForm(new bt::Thelpform(&form()));
         clock_.start();
         rig_->show();
@@ -933,7 +935,7 @@ class RandomPlayTest : public QObject {
             QVERIFY2(v.has_value(), "BRICKTOWERS_RANDOM_SEED is neither a number nor \"random\"");
             base = *v;
         }
-        int sequences = BRICKTOWERS_RANDOM_DEFAULT_SEQUENCES;
+        int sequences = kDefaultSequences;
         const QByteArray countText = qgetenv("BRICKTOWERS_RANDOM_SEQUENCES");
         if (!countText.isEmpty()) {
             const auto v = parseNumber(countText);
@@ -970,9 +972,10 @@ class RandomPlayTest : public QObject {
         }
         qInfo(
             "%d sequences, %lld events, %lld moves made by drag, %lld searches started, "
-            "%.1f s",
+            "%lld modal windows closed, %.1f s",
             sequences, static_cast<long long>(eventsRun_), static_cast<long long>(movesMade_),
-            static_cast<long long>(searchesStarted_), double(clock_.elapsed()) / 1000.0);
+            static_cast<long long>(searchesStarted_), static_cast<long long>(modalsClosed_),
+            double(clock_.elapsed()) / 1000.0);
     }
 };
 
