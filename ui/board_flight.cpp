@@ -35,9 +35,7 @@ void BoardView::startMoveFlight(int src, int dst, int count) {
     flight_.y = from.top;
     flight_.dstX = to.left;
     flight_.dstY = to.top;
-    session_.animating = true;
-    flying_ = true;
-    Timer1.start();
+    takeOff();
 }
 
 void BoardView::startReturnFlight() {
@@ -47,6 +45,11 @@ void BoardView::startReturnFlight() {
     flight_.dstY = home.top;
     flight_.dstStack = flight_.srcStack;
     flight_.dstRow = flight_.srcRow;
+    takeOff();
+}
+
+// From here the timer's ticks move the blocks, and the window ignores input until they land.
+void BoardView::takeOff() {
     session_.animating = true;
     flying_ = true;
     Timer1.start();

@@ -95,6 +95,7 @@ class BoardView : public QWidget {
     void lift();
     void completeDrop();
     void startMoveFlight(int src, int dst, int count);
+    void takeOff();
     void cancelDrag();
     void land();
 
