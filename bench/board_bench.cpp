@@ -20,11 +20,7 @@ struct Board {
 
     explicit Board(int level) {
         bt::Game& g = session.game;
-        g.level = static_cast<uint8_t>(level);
-        board.drawBoard(level);
-        bt::buildMoveTable(g);
-        bt::setStartPosition(g, view);
-        bt::setMovesLimitRange(g, view);
+        bt::setUpLevel(g, board, view, level);
         board.showWholeBoard();
         board.show();
         QApplication::processEvents();

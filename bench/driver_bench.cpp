@@ -62,11 +62,7 @@ struct Window {
 
     Window(int level, int limit, int rating) {
         bt::Game& g = session.game;
-        g.level = static_cast<uint8_t>(level);
-        board.drawBoard(level);
-        bt::buildMoveTable(g);
-        bt::setStartPosition(g, screen);
-        bt::setMovesLimitRange(g, screen);
+        bt::setUpLevel(g, board, screen, level);
         g.maxMoves = static_cast<uint8_t>(limit);
         g.ratingItem = static_cast<uint8_t>(rating);
         bt::setRatingExponent(g);

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/puzzle.h"
+
 namespace bt {
 
 BoardView::BoardView(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
@@ -78,6 +80,14 @@ void BoardView::mouseMoveEvent(QMouseEvent* event) {
 void BoardView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     gameboxMouseUp(p.x(), p.y());
+}
+
+void setUpLevel(Game& g, BoardView& board, GameView& view, int level) {
+    g.level = static_cast<uint8_t>(level);
+    board.drawBoard(level);
+    buildMoveTable(g);
+    setStartPosition(g, view);
+    setMovesLimitRange(g, view);
 }
 
 }  // namespace bt

@@ -118,4 +118,9 @@ class BoardView : public QWidget {
     bool flying_ = false;  // a flight is in the air (animating may also mean a print)
 };
 
+// A fresh game of `level` on the board, as a level change leaves it: the empty board drawn, the
+// move table built, the start position set and drawn, the moves limit at its upper end.
+// Bringing the picture to the screen is left to the caller.
+void setUpLevel(Game& g, BoardView& board, GameView& view, int level);
+
 }  // namespace bt

@@ -23,11 +23,7 @@ struct BoardRig {
     explicit BoardRig(int level = 3) {
         view.messageSink = [this](std::string_view t) { messages.emplace_back(t); };
         bt::Game& g = session.game;
-        g.level = static_cast<uint8_t>(level);
-        board.drawBoard(level);
-        bt::buildMoveTable(g);
-        bt::setStartPosition(g, view);
-        bt::setMovesLimitRange(g, view);
+        bt::setUpLevel(g, board, view, level);
         g.lastMove = 0;
         g.searchStart = 1;
         board.showWholeBoard();

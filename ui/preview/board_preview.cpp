@@ -73,11 +73,7 @@ int main(int argc, char** argv) {
     };
 
     bt::Game& g = session.game;
-    g.level = static_cast<uint8_t>(level);
-    board.drawBoard(level);
-    bt::buildMoveTable(g);
-    bt::setStartPosition(g, view);
-    bt::setMovesLimitRange(g, view);
+    bt::setUpLevel(g, board, view, level);
     makeMoves(g, moves);
     bt::redrawStacks(g, view);
     board.showWholeBoard();
