@@ -9,6 +9,9 @@ tools/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+echo "== Source format (.clang-format)"
+tools/check-format.sh
+
 echo "== Sanitizer build (build-asan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRICKTOWERS_SANITIZE=ON -DBRICKTOWERS_BENCH=OFF >/dev/null

@@ -29,7 +29,9 @@ uint32_t readTickCount() {
                                      .count());
 }
 
-double calibrateCycleCounter() { return calibrateCycleCounter(readTickCount, readCycleCounter); }
+double calibrateCycleCounter() {
+    return calibrateCycleCounter(readTickCount, readCycleCounter);
+}
 
 double calibrateCycleCounter(const TickClock& tickCount, const CycleClock& cycleCounter) {
     const uint32_t t0 = tickCount();

@@ -14,11 +14,11 @@ inline constexpr int kMoveListSize = 150;
 // One stack. blocks[0] always holds `home`, so the top colour of a stack is
 // blocks[height] whether it is empty or not (an empty stack accepts only its own colour).
 struct TStackRec {
-    uint8_t home = 0;            // own colour: k for stack k in play, 0 otherwise
+    uint8_t home = 0;                   // own colour: k for stack k in play, 0 otherwise
     uint8_t blocks[kMaxRows + 1] = {};  // 1..height bottom first; [0] mirrors home
     uint8_t height = 0;
-    uint8_t homeRun = 0;         // own-colour blocks from the bottom, without a gap
-    uint8_t topRun = 0;          // same-coloured blocks on top, above the home run
+    uint8_t homeRun = 0;                    // own-colour blocks from the bottom, without a gap
+    uint8_t topRun = 0;                     // same-coloured blocks on top, above the home run
     uint8_t links[kMoveListSize + 1] = {};  // 1..linkCount: moves that touched the stack
     uint8_t linkCount = 0;
 

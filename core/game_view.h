@@ -7,7 +7,7 @@
 namespace bt {
 
 class GameView {
-public:
+  public:
     virtual ~GameView() = default;
     virtual void clearStackWell(int stack) = 0;
     virtual void drawBlock(int stack, int row, int color) = 0;
@@ -21,7 +21,7 @@ public:
 
 // Serves tests and headless tools.
 class NullView final : public GameView {
-public:
+  public:
     void clearStackWell(int) override {}
     void drawBlock(int, int, int) override {}
     void startForwardFlight(int) override {}

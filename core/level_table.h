@@ -17,8 +17,7 @@ inline constexpr int kMaxRows = 11;
 
 // Indexed 1..7; entry 0 is a zero placeholder so that levelTable[level] reads naturally.
 inline constexpr TLevelInfo levelTable[kLevelCount + 1] = {
-    {0, 0, 0},  {3, 4, 7},   {4, 7, 15},  {5, 7, 26},
-    {6, 8, 37}, {7, 9, 52},  {8, 10, 68}, {9, 11, 89},
+    {0, 0, 0}, {3, 4, 7}, {4, 7, 15}, {5, 7, 26}, {6, 8, 37}, {7, 9, 52}, {8, 10, 68}, {9, 11, 89},
 };
 
 struct MovesLimitRange {

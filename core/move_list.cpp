@@ -7,14 +7,22 @@ namespace bt {
 
 const char* moveRuleText(MoveRule r) {
     switch (r) {
-        case MoveRule::ok: return "allowed";
-        case MoveRule::sameStack: return "source and destination are the same stack";
-        case MoveRule::notInPlay: return "stack not in play";
-        case MoveRule::badCount: return "a move takes 1 or 2 blocks";
-        case MoveRule::tooFewBlocks: return "not enough blocks on the source stack";
-        case MoveRule::noRoom: return "no room on the destination stack";
-        case MoveRule::wrongColor: return "lower block does not match the top of the destination";
-        case MoveRule::movesLimit: return "moves limit reached";
+        case MoveRule::ok:
+            return "allowed";
+        case MoveRule::sameStack:
+            return "source and destination are the same stack";
+        case MoveRule::notInPlay:
+            return "stack not in play";
+        case MoveRule::badCount:
+            return "a move takes 1 or 2 blocks";
+        case MoveRule::tooFewBlocks:
+            return "not enough blocks on the source stack";
+        case MoveRule::noRoom:
+            return "no room on the destination stack";
+        case MoveRule::wrongColor:
+            return "lower block does not match the top of the destination";
+        case MoveRule::movesLimit:
+            return "moves limit reached";
     }
     return "";
 }

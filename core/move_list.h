@@ -9,7 +9,16 @@ namespace bt {
 enum class Direction { forward, backward };
 
 // Why a player's move is refused; ok when it is allowed.
-enum class MoveRule { ok, sameStack, notInPlay, badCount, tooFewBlocks, noRoom, wrongColor, movesLimit };
+enum class MoveRule {
+    ok,
+    sameStack,
+    notInPlay,
+    badCount,
+    tooFewBlocks,
+    noRoom,
+    wrongColor,
+    movesLimit
+};
 const char* moveRuleText(MoveRule r);
 
 // The player's rules of a move against the position on the stacks and the moves limit.

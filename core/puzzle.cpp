@@ -91,7 +91,9 @@ int homeRunSum(const Game& g) {
     return s;
 }
 
-bool isSolved(const Game& g) { return homeRunSum(g) == g.colors() * (g.colors() - 1); }
+bool isSolved(const Game& g) {
+    return homeRunSum(g) == g.colors() * (g.colors() - 1);
+}
 
 void checkSolved(const Game& g, GameView& view) {
     if (isSolved(g)) view.setMessage(kMsgSolvedByPlayer);

@@ -5,7 +5,9 @@
 
 namespace bt {
 
-void setRatingExponent(Game& g) { g.ratingExponent = ratingExponents[g.ratingItem]; }
+void setRatingExponent(Game& g) {
+    g.ratingExponent = ratingExponents[g.ratingItem];
+}
 
 void computeThresholds(Game& g) {
     for (auto& e : g.moveList) e.threshold = 0;

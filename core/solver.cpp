@@ -4,10 +4,10 @@
 // derives caches from it on entry and keeps them in step with every move: which stacks show
 // which top colour, which colour each source would move, the last move that touched each stack
 // and the homeRun sum. The moves of a source that pass the colour test are then found with a
-// few mask operations instead of a scan of the table. The top runs are needed only to decide a carry, so they are read off the blocks there
-// and written back to the model when the slice ends. Moves are still tried in table order and
-// every test keeps its meaning, so lines, trial counts and even the bytes the search leaves in
-// the model are those of the plain step-by-step search.
+// few mask operations instead of a scan of the table. The top runs are needed only to decide a
+// carry, so they are read off the blocks there and written back to the model when the slice ends.
+// Moves are still tried in table order and every test keeps its meaning, so lines, trial counts and
+// even the bytes the search leaves in the model are those of the plain step-by-step search.
 #include "solver.h"
 
 #include <bit>
@@ -18,7 +18,7 @@ namespace bt {
 namespace {
 
 class Search {
-public:
+  public:
     explicit Search(Game& g);
     ~Search();
     Search(const Search&) = delete;
@@ -26,7 +26,7 @@ public:
 
     SliceResult run(int32_t budget);
 
-private:
+  private:
     static constexpr unsigned bit(int s) { return 1u << (s - 1); }
 
     void refresh(int s);
@@ -66,7 +66,12 @@ private:
 };
 
 Search::Search(Game& g)
-    : g_(g), st_(g.stacks), table_(g.moveTable), n_(g.colors()), rows_(g.rows()), moveNr_(g.moveNr) {
+    : g_(g),
+      st_(g.stacks),
+      table_(g.moveTable),
+      n_(g.colors()),
+      rows_(g.rows()),
+      moveNr_(g.moveNr) {
     for (int idx = 1; idx <= g.moveTableSize; ++idx) {
         blockOf_[idx] = static_cast<uint8_t>((idx - 1) / (n_ - 1));
         kOf_[idx] = static_cast<uint8_t>((idx - 1) % (n_ - 1) + 1);
@@ -119,7 +124,8 @@ inline void Search::refresh(int s) {
     topMask_[top_[s]] &= ~b;
     top_[s] = top;
     topMask_[top] |= b;
-    // Only blocks above the home run move (a), and a run is never split one block at a time (d).
+    // Only blocks above the home run move, and a run of one colour is never split by moving
+    // one block of it alone.
     need_[s - 1] = above >= 2 ? below : 0;
     need_[n_ + s - 1] = above >= 1 && top != below ? top : 0;
 }
@@ -136,8 +142,10 @@ bool Search::topRunIsOne(int s) const {
     return above == 1 || (above >= 2 && x.blocks[x.height] != x.blocks[x.height - 1]);
 }
 
-// Tests e, f and g: moves that return, that come out of table order among moves that commute,
-// or that relay blocks through a stack.
+// The order rules. A move may not send blocks straight back where the last move on both stacks
+// brought them from; of moves that commute with everything made since either stack was last
+// touched, only the order of rising table index is tried; and blocks are not relayed through
+// a stack that just received them when they could have gone to the destination directly.
 bool Search::passesOrderTests(int idx, int src, int dst) const {
     const int l1 = lastTouch_[src];
     const int l2 = lastTouch_[dst];
@@ -151,8 +159,9 @@ bool Search::passesOrderTests(int idx, int src, int dst) const {
     return true;
 }
 
-// First entry at or after `from` that a fresh position may try: tests a to g hold. 0 when the
-// table is exhausted.
+// First entry at or after `from` that a fresh position may try: the blocks lie above the home
+// run, the destination has room and shows their colour, no run is split and the order rules
+// hold. 0 when the table is exhausted.
 int Search::nextCandidate(int from) const {
     const int block = blockOf_[from];
     const unsigned fromK = ~0u << (kOf_[from] - 1);
@@ -163,8 +172,8 @@ int Search::nextCandidate(int from) const {
     return scanBlocks(block, 2 * n_, 1, fromK);
 }
 
-// Blocks first..end-1, whose moves take `count` blocks. The colour test (c) is a mask: the
-// stacks that show the colour the source would move; room (b) is asked of those alone.
+// Blocks first..end-1, whose moves take `count` blocks. The colour test is a mask: the stacks
+// that show the colour the source would move; room is asked of those alone.
 inline int Search::scanBlocks(int block, int end, int count, unsigned fromK) const {
     const unsigned all = (1u << n_) - 1;
     const int roomAbove = rows_ - count;

@@ -10,4 +10,5 @@ TEST_PACKAGES=(
     poppler-utils
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev
+    clang-format
 )

@@ -175,9 +175,12 @@ bt::Game setUp(const Options& o) {
 
 const char* resultText(bt::SliceResult r) {
     switch (r) {
-        case bt::sliceSolved: return "solved";
-        case bt::sliceNoSolution: return "no solution";
-        default: return "stopped";
+        case bt::sliceSolved:
+            return "solved";
+        case bt::sliceNoSolution:
+            return "no solution";
+        default:
+            return "stopped";
     }
 }
 
@@ -196,9 +199,8 @@ void printReport(const bt::Game& g, bt::SliceResult r) {
     std::printf("moves: %d\n", g.lastMove);
     std::printf("trial moves: %lld\n", static_cast<long long>(g.trialMoves));
     std::printf("line: %s\n", line.c_str());
-    std::printf("search time: %lld ms\n",
-                static_cast<long long>(
-                    bt::statisticsMilliseconds(g.searchCycles, bt::ticksPerMicrosecond)));
+    std::printf("search time: %lld ms\n", static_cast<long long>(bt::statisticsMilliseconds(
+                                              g.searchCycles, bt::ticksPerMicrosecond)));
     std::printf("positions per second: %lld\n", perSecond);
 }
 

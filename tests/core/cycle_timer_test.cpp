@@ -1,7 +1,7 @@
 // Calibration of the cycle counter against a millisecond tick, and the conversions.
-#include <gtest/gtest.h>
-
 #include "core/cycle_timer.h"
+
+#include <gtest/gtest.h>
 
 namespace bt {
 namespace {
@@ -46,7 +46,7 @@ TEST(CycleTimer, MillisecondsAreTruncated) {
         double rate;
         int64_t ms;
     } const cases[] = {
-        {5'000'000'000, 2000.0, 2500}, {0, 2000.0, 0},       {1999, 2000.0, 0},
+        {5'000'000'000, 2000.0, 2500}, {0, 2000.0, 0},         {1999, 2000.0, 0},
         {1'999'999, 2000.0, 0},        {2'000'000, 2000.0, 1}, {123, 0.0, 0},
     };
     for (const auto& c : cases) {

@@ -44,7 +44,7 @@ inline std::vector<int> stackOf(const Game& g, int s) {
 
 // Records every call the core makes, in order.
 class RecordingView : public GameView {
-public:
+  public:
     std::vector<std::string> calls;
     void clearStackWell(int s) override { calls.push_back("clear " + std::to_string(s)); }
     void drawBlock(int s, int r, int c) override {

@@ -1,9 +1,10 @@
 // The rules of a player's move, making and taking back moves, and the replay bookkeeping.
+#include "core/move_list.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "core/move_list.h"
 #include "game_fixture.h"
 
 namespace bt {
@@ -127,7 +128,7 @@ TEST(ApplyMove, ForwardThenBackwardRestoresEverything) {
 
 // Remembers the source stack's height at the moment a flight starts.
 class FlightWatch : public test::RecordingView {
-public:
+  public:
     explicit FlightWatch(const Game& g) : g_(g) {}
     int heightAtFlight = -1;
     void startBackwardFlight(int m) override {
@@ -139,7 +140,7 @@ public:
         RecordingView::startForwardFlight(m);
     }
 
-private:
+  private:
     const Game& g_;
 };
 

@@ -103,9 +103,9 @@ TEST(StartPosition, DrawsEveryStackThroughTheView) {
     buildMoveTable(g);
     test::RecordingView view;
     setStartPosition(g, view);
-    const std::vector<std::string> expected = {
-        "clear 1", "block 1 1 2", "block 1 2 3", "clear 2", "block 2 1 1",
-        "block 2 2 3", "clear 3", "block 3 1 1", "block 3 2 2"};
+    const std::vector<std::string> expected = {"clear 1", "block 1 1 2", "block 1 2 3",
+                                               "clear 2", "block 2 1 1", "block 2 2 3",
+                                               "clear 3", "block 3 1 1", "block 3 2 2"};
     EXPECT_EQ(view.calls, expected);
 }
 
@@ -123,7 +123,8 @@ TEST(StackCounts, HomeRunAndTopRun) {
         Game g = newGame(3);
         TStackRec& st = g.stacks[c.own];
         st.height = static_cast<uint8_t>(c.blocks.size());
-        for (size_t i = 0; i < c.blocks.size(); ++i) st.blocks[i + 1] = static_cast<uint8_t>(c.blocks[i]);
+        for (size_t i = 0; i < c.blocks.size(); ++i)
+            st.blocks[i + 1] = static_cast<uint8_t>(c.blocks[i]);
         updateHomeRun(g, c.own);
         updateTopRun(g, c.own);
         EXPECT_EQ(st.homeRun, c.homeRun) << "stack " << c.own << " size " << c.blocks.size();
@@ -144,7 +145,8 @@ TEST(Solved, NeedsEveryStackFullOfItsOwnColour) {
         EXPECT_EQ(homeRunSum(g), n * (n - 1));  // 6 at three colours, 72 at nine
         test::RecordingView view;
         checkSolved(g, view);
-        EXPECT_EQ(view.calls, std::vector<std::string>{"message Solution found. Congratulations !"});
+        EXPECT_EQ(view.calls,
+                  std::vector<std::string>{"message Solution found. Congratulations !"});
 
         g.stacks[n].height = static_cast<uint8_t>(n - 2);
         updateHomeRun(g, n);

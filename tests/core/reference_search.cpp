@@ -45,33 +45,35 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                 count = m.count;
                 TStackRec& s = st[src];
                 TStackRec& d = st[dst];
-                if (s.height - s.homeRun < count) {  // a
+                if (s.height - s.homeRun < count) {  // the blocks lie above the home run
                     step = skipSource;
                     break;
                 }
-                if (rows - d.height < count) {  // b
+                if (rows - d.height < count) {  // the destination has room
                     step = carry ? backUp : nextMove;
                     break;
                 }
                 if (!carry) {
                     const int lowPos = s.height - count + 1;
-                    if (s.blocks[lowPos] != d.topColor()) {  // c
+                    // The destination shows the lower block's colour.
+                    if (s.blocks[lowPos] != d.topColor()) {
                         step = nextMove;
                         break;
                     }
-                    if (count == 1 && s.blocks[s.height] == s.blocks[s.height - 1]) {  // d
+                    // A run is not split.
+                    if (count == 1 && s.blocks[s.height] == s.blocks[s.height - 1]) {
                         step = nextMove;
                         break;
                     }
                     const int l1 = s.lastTouch();
                     const int l2 = d.lastTouch();
-                    if (l1 != 0 && l1 == l2 && g.moveOf(l1).src == dst) {  // e
+                    if (l1 != 0 && l1 == l2 && g.moveOf(l1).src == dst) {  // no straight return
                         step = nextMove;
                         break;
                     }
                     const int mFrom = (l1 > l2 ? l1 : l2) + 1;
                     bool later = false;
-                    for (int j = g.moveNr - 1; j >= mFrom; --j)  // f
+                    for (int j = g.moveNr - 1; j >= mFrom; --j)  // commuting moves in table order
                         if (g.moveList[j].moveIndex > idx) {
                             later = true;
                             break;
@@ -80,7 +82,7 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                         step = nextMove;
                         break;
                     }
-                    if (l1 != 0) {  // g
+                    if (l1 != 0) {  // no relay
                         const TMoveRec& e = g.moveOf(l1);
                         if (e.dst == src && st[e.src].lastTouch() == l1 && l1 > l2) {
                             step = nextMove;

@@ -1,9 +1,10 @@
 // The solution search: worked examples, slicing, fixed moves, and agreement with a literal
 // step-by-step rendering of the algorithm on every level.
+#include "core/solver.h"
+
 #include <gtest/gtest.h>
 
 #include "core/move_list.h"
-#include "core/solver.h"
 #include "game_fixture.h"
 #include "reference_search.h"
 
@@ -58,7 +59,8 @@ TEST(Search, WorkedExamples) {
             EXPECT_EQ(g.moveNr, 1);
             EXPECT_EQ(g.lastMove, 0);
             const Game start = newGame(c.level);
-            for (int s = 1; s <= g.colors(); ++s) EXPECT_EQ(test::stackOf(g, s), test::stackOf(start, s));
+            for (int s = 1; s <= g.colors(); ++s)
+                EXPECT_EQ(test::stackOf(g, s), test::stackOf(start, s));
         }
     }
 }
@@ -174,10 +176,10 @@ TEST(Search, AgreesWithTheStepByStepSearch) {
         int32_t budget;
         int slices;
     } const cases[] = {
-        {1, 8, 0, 0, 3, 200},     {1, 6, 1, 0, 5, 200},      {2, 11, 0, 0, 37, 200},
-        {2, 18, 3, 1, 1000, 50},  {3, 32, 0, 0, 5000, 20},   {3, 25, 2, 2, 5000, 20},
-        {4, 46, 3, 0, 20000, 10}, {4, 30, 1, 3, 20000, 10},  {5, 65, 0, 0, 50000, 10},
-        {5, 50, 2, 0, 50000, 10}, {6, 85, 0, 2, 50000, 6},   {6, 60, 3, 0, 50000, 6},
+        {1, 8, 0, 0, 3, 200},      {1, 6, 1, 0, 5, 200},      {2, 11, 0, 0, 37, 200},
+        {2, 18, 3, 1, 1000, 50},   {3, 32, 0, 0, 5000, 20},   {3, 25, 2, 2, 5000, 20},
+        {4, 46, 3, 0, 20000, 10},  {4, 30, 1, 3, 20000, 10},  {5, 65, 0, 0, 50000, 10},
+        {5, 50, 2, 0, 50000, 10},  {6, 85, 0, 2, 50000, 6},   {6, 60, 3, 0, 50000, 6},
         {7, 111, 0, 0, 100000, 6}, {7, 111, 2, 0, 100000, 6}, {7, 80, 1, 4, 100000, 6},
     };
     for (const auto& c : cases) {

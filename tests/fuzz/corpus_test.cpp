@@ -17,8 +17,7 @@ TEST(PuzzleFileCorpus, EveryKeptInputIsHandledSoundly) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), {}};
-            EXPECT_EQ(bt::fuzz::checkPuzzleInput(data.data(), data.size()), "")
-                << entry.path();
+            EXPECT_EQ(bt::fuzz::checkPuzzleInput(data.data(), data.size()), "") << entry.path();
             ++inputs;
         }
     }

@@ -91,7 +91,8 @@ std::string checkPuzzleInput(const uint8_t* data, size_t size) {
     // Replay every move, as the step button does, then continue the game from its end.
     while (g.moveNr <= g.lastMove) {
         const TMoveRec& m = g.moveOf(g.moveNr);
-        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok) return "replay breaks a rule";
+        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok)
+            return "replay breaks a rule";
         stepForward(g, view);
     }
     if (std::string e = checkStacks(g); !e.empty()) return "after the replay: " + e;
