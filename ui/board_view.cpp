@@ -83,11 +83,8 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void setUpLevel(Game& g, BoardView& board, GameView& view, int level) {
-    g.level = static_cast<uint8_t>(level);
     board.drawBoard(level);
-    buildMoveTable(g);
-    setStartPosition(g, view);
-    setMovesLimitRange(g, view);
+    bt::setUpLevel(g, view, level);
 }
 
 }  // namespace bt

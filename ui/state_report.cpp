@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/move_notation.h"
 #include "ui/main_window.h"
 
 namespace bt {
@@ -43,11 +44,7 @@ std::string StateReport::snapshot() {
     s += "showMoves: " + std::to_string(form_.blindbox->isChecked() ? 1 : 0) + '\n';
     s += "animating: " + std::to_string(form_.session().animating ? 1 : 0) + '\n';
     s += "moves:";
-    for (int k = 1; k <= g.lastMove; ++k) {
-        const TMoveRec& m = g.moveOf(k);
-        s += ' ' + std::to_string(m.src) + '-' + std::to_string(m.dst) + '-' +
-             std::to_string(m.count);
-    }
+    for (int k = 1; k <= g.lastMove; ++k) s += ' ' + formatMove(g.moveOf(k));
     s += '\n';
     return s;
 }

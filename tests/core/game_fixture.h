@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_view.h"
+#include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 
@@ -27,14 +28,7 @@ inline Game newGame(int level, int limit = 0, int rating = 0) {
 
 // Moves 1..lastMove as "src-dst-count", an "L" on linked moves, separated by blanks.
 inline std::string lineOf(const Game& g) {
-    std::string s;
-    for (int i = 1; i <= g.lastMove; ++i) {
-        const TMoveRec& m = g.moveOf(i);
-        if (!s.empty()) s += ' ';
-        s += std::to_string(m.src) + '-' + std::to_string(m.dst) + '-' + std::to_string(m.count);
-        if (g.moveList[i].link != 0) s += 'L';
-    }
-    return s;
+    return formatLine(g);
 }
 
 // Bottom-first colours of a stack.

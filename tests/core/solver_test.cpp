@@ -24,8 +24,7 @@ SliceResult searchToEnd(Game& g, int32_t budget = kSliceBudget) {
 // Makes the player's moves, each one checked against the rules first.
 void play(Game& g, std::initializer_list<TMoveRec> moves) {
     for (const TMoveRec& m : moves) {
-        ASSERT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok)
-            << int(m.src) << '-' << int(m.dst) << '-' << int(m.count);
+        ASSERT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok) << formatMove(m);
         commitPlayerMove(g, m.src, m.dst, m.count);
     }
 }

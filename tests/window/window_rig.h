@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/move_list.h"
+#include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "ui/board_colors.h"
 #include "ui/board_view.h"
@@ -105,12 +106,5 @@ inline void makeMoves(bt::Game& g, int wanted) {
 
 // The move list in the solver tool's notation: "src-dst-count", "L" for a carried-on move.
 inline std::string lineOf(const bt::Game& g) {
-    std::string line;
-    for (int i = 1; i <= g.lastMove; ++i) {
-        const bt::TMoveRec e = g.moveOf(i);
-        if (!line.empty()) line += ' ';
-        line += std::to_string(e.src) + '-' + std::to_string(e.dst) + '-' +
-                std::to_string(e.count) + (g.moveList[i].link ? "L" : "");
-    }
-    return line;
+    return bt::formatLine(g);
 }
