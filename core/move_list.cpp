@@ -27,7 +27,7 @@ const char* moveRuleText(MoveRule r) {
     return "";
 }
 
-MoveRule checkPlayerMove(const Game& g, int src, int dst, int count) {
+MoveRule checkMoveRules(const Game& g, int src, int dst, int count) {
     const int n = g.colors();
     if (src < 1 || src > n || dst < 1 || dst > n) return MoveRule::notInPlay;
     if (src == dst) return MoveRule::sameStack;
@@ -37,8 +37,13 @@ MoveRule checkPlayerMove(const Game& g, int src, int dst, int count) {
     if (s.height < count) return MoveRule::tooFewBlocks;
     if (g.rows() - d.height < count) return MoveRule::noRoom;
     if (s.blocks[s.height - count + 1] != d.topColor()) return MoveRule::wrongColor;
-    if (g.moveNr > g.maxMoves) return MoveRule::movesLimit;
     return MoveRule::ok;
+}
+
+MoveRule checkPlayerMove(const Game& g, int src, int dst, int count) {
+    const MoveRule rule = checkMoveRules(g, src, dst, count);
+    if (rule != MoveRule::ok) return rule;
+    return g.moveNr > g.maxMoves ? MoveRule::movesLimit : MoveRule::ok;
 }
 
 void applyMove(Game& g, int a, int b, int count, Direction direction) {

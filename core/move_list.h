@@ -21,7 +21,10 @@ enum class MoveRule {
 };
 const char* moveRuleText(MoveRule r);
 
-// The player's rules of a move against the position on the stacks and the moves limit.
+// The rules of a move on the position on the stacks, without the moves limit: what a move
+// recorded earlier (a game read from a file, a replay) must meet.
+MoveRule checkMoveRules(const Game& g, int src, int dst, int count);
+// The player's rules of a new move: the position's rules and the moves limit.
 MoveRule checkPlayerMove(const Game& g, int src, int dst, int count);
 
 void applyMove(Game& g, int a, int b, int count, Direction direction);

@@ -21,8 +21,9 @@ LoadOutcome refused(LoadStatus status, const char* message) {
 }
 
 // The moves 1..lastMove must be moves a player could make one after another from the start
-// position. The moves limit is not asked: lastMove <= maxMoves has been checked, so every move
-// number of the replay is within it. Returns the first move number from which on every move
+// position. The moves limit is not asked: the game itself saves a list longer than the limit
+// when the limit is lowered after a search, and the limit holds only for moves still to be
+// made. Returns the first move number from which on every move
 // could also be the search's (none takes blocks out of a home run), or 0 when a move breaks a
 // rule: the search takes back only moves it could have made, so the moves before that number
 // have to stay fixed.
@@ -32,7 +33,7 @@ int movesReplay(Game g) {
     int searchable = 1;
     for (int i = 1; i <= g.lastMove; ++i) {
         const TMoveRec& m = g.moveOf(i);
-        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok) return 0;
+        if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return 0;
         const TStackRec& src = g.stacks[m.src];
         if (src.height - src.homeRun < m.count) searchable = i + 1;
         applyMove(g, m.src, m.dst, m.count, Direction::forward);
@@ -48,7 +49,7 @@ int movesReplay(Game g) {
 int soundGame(const Game& g) {
     const MovesLimitRange range = movesLimitRange(g.level);
     if (g.maxMoves < range.min || g.maxMoves > range.max) return 0;
-    if (g.lastMove > kMoveListSize || g.lastMove > g.maxMoves) return 0;
+    if (g.lastMove > kMoveListSize) return 0;
     for (int i = 1; i <= g.lastMove; ++i) {
         const int index = g.moveList[i].moveIndex;
         if (index < 1 || index > g.moveTableSize) return 0;

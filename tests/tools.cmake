@@ -1,5 +1,5 @@
 add_executable(solve_tool_tests tools/solve_tool_test.cpp)
-target_link_libraries(solve_tool_tests PRIVATE GTest::gtest_main)
+target_link_libraries(solve_tool_tests PRIVATE bricktowers_io GTest::gtest_main)
 target_compile_definitions(solve_tool_tests PRIVATE SOLVE_TOOL="$<TARGET_FILE:bricktowers-solve>")
 add_dependencies(solve_tool_tests bricktowers-solve)
 gtest_discover_tests(solve_tool_tests)

@@ -1,16 +1,15 @@
 // bricktowers-solve: sets up a level as the game does, makes the player's moves and searches.
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/cycle_timer.h"
 #include "core/game_view.h"
 #include "core/move_list.h"
+#include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/solver.h"
@@ -28,17 +27,20 @@ constexpr const char* kUsage =
     "(default: the level's upper end) and prints the result. --max-positions stops the search\n"
     "at the first slice boundary where N positions have been tried.\n"
     "--file starts instead from the game in puzzle file F: its level, moves limit and rating,\n"
-    "with its moves made as the player's. --save writes the game after the search to puzzle\n"
-    "file F, as the game saves it: its moves are the line printed.\n";
+    "with its moves made as the player's (a saved list may be longer than the limit; the limit\n"
+    "holds for the search's moves). --save writes the game after the search to puzzle file F,\n"
+    "as the game saves it: its moves are the line printed. A move's \"L\" mark, as printed,\n"
+    "may stand in --moves and is ignored.\n";
 
 struct Options {
     int level = 0;
     int limit = 0;
     int rating = 0;
     std::vector<bt::TMoveRec> moves;
-    int64_t maxPositions = 0;  // 0: search to the end
-    std::string file;          // start from this puzzle file instead of level, limit, moves
-    std::string save;          // write the game here after the search
+    bool movesFromFile = false;  // recorded moves: the moves limit is not asked of them
+    int64_t maxPositions = 0;    // 0: search to the end
+    std::string file;            // start from this puzzle file instead of level, limit, moves
+    std::string save;            // write the game here after the search
     bool help = false;
 };
 
@@ -54,28 +56,6 @@ Int parseNumber(std::string_view text, std::string_view option) {
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty())
         throw BadInput{std::string(option) + ": not a number: \"" + std::string(text) + "\""};
     return value;
-}
-
-std::vector<bt::TMoveRec> parseMoves(std::string_view text) {
-    std::vector<bt::TMoveRec> moves;
-    std::istringstream in{std::string(text)};
-    std::string word;
-    while (in >> word) {
-        int part[3] = {};
-        std::string_view rest = word;
-        for (int i = 0; i < 3; ++i) {
-            const size_t dash = i < 2 ? rest.find('-') : rest.size();
-            if (dash == std::string_view::npos || dash == 0 || dash > 1)
-                throw BadInput{"--moves: malformed move \"" + word + "\" (expected S-D-C)"};
-            part[i] = rest[0] - '0';
-            if (part[i] < 0 || part[i] > 9)
-                throw BadInput{"--moves: malformed move \"" + word + "\" (expected S-D-C)"};
-            rest = i < 2 ? rest.substr(dash + 1) : rest;
-        }
-        moves.push_back({static_cast<uint8_t>(part[0]), static_cast<uint8_t>(part[1]),
-                         static_cast<uint8_t>(part[2])});
-    }
-    return moves;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -115,7 +95,9 @@ Options parseOptions(int argc, char** argv) {
                                "\" is not one of off, low, medium, high"};
             o.rating = item;
         } else if (arg == "--moves") {
-            o.moves = parseMoves(value);
+            bt::ParsedMoves parsed = bt::parseMoves(value);
+            if (!parsed.error.empty()) throw BadInput{"--moves: " + parsed.error};
+            o.moves = std::move(parsed.moves);
         } else {
             o.maxPositions = parseNumber<int64_t>(value, arg);
             if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
@@ -146,26 +128,24 @@ void takeGameFromFile(Options& o) {
     o.limit = g.maxMoves;
     o.rating = g.ratingItem;
     for (int i = 1; i <= g.lastMove; ++i) o.moves.push_back(g.moveOf(i));
+    o.movesFromFile = true;
 }
 
 // The game as the window sets it up, with the player's moves made and fixed.
 bt::Game setUp(const Options& o) {
     bt::Game g;
     bt::NullView view;
-    g.level = static_cast<uint8_t>(o.level);
-    bt::buildMoveTable(g);
-    bt::setStartPosition(g, view);
-    bt::setMovesLimitRange(g, view);
+    bt::setUpLevel(g, view, o.level);
     g.maxMoves = static_cast<uint8_t>(o.limit);
     g.ratingItem = static_cast<uint8_t>(o.rating);
     bt::setRatingExponent(g);
     int nr = 0;
     for (const bt::TMoveRec& m : o.moves) {
         ++nr;
-        const bt::MoveRule rule = bt::checkPlayerMove(g, m.src, m.dst, m.count);
+        const bt::MoveRule rule = o.movesFromFile ? bt::checkMoveRules(g, m.src, m.dst, m.count)
+                                                  : bt::checkPlayerMove(g, m.src, m.dst, m.count);
         if (rule != bt::MoveRule::ok)
-            throw BadInput{"--moves: move " + std::to_string(nr) + " (" + std::to_string(m.src) +
-                           '-' + std::to_string(m.dst) + '-' + std::to_string(m.count) +
+            throw BadInput{"--moves: move " + std::to_string(nr) + " (" + bt::formatMove(m) +
                            ") is not allowed: " + bt::moveRuleText(rule)};
         bt::commitPlayerMove(g, m.src, m.dst, m.count);
     }
@@ -184,23 +164,19 @@ const char* resultText(bt::SliceResult r) {
     }
 }
 
-void printReport(const bt::Game& g, bt::SliceResult r) {
-    std::string line;
-    for (int i = 1; i <= g.lastMove; ++i) {
-        const bt::TMoveRec& m = g.moveOf(i);
-        if (i > 1) line += ' ';
-        line += std::to_string(m.src) + '-' + std::to_string(m.dst) + '-' + std::to_string(m.count);
-        if (g.moveList[i].link != 0) line += 'L';
-    }
-    const double seconds = g.searchCycles / (bt::ticksPerMicrosecond * 1e6);
+// The search's own time comes from the monotonic clock: the cycle counter's calibration would
+// cost half a second of waiting for every run of the tool.
+void printReport(const bt::Game& g, bt::SliceResult r, std::chrono::nanoseconds searchTime) {
+    const double seconds = std::chrono::duration<double>(searchTime).count();
     const long long perSecond =
         seconds > 0 ? static_cast<long long>(static_cast<double>(g.trialMoves) / seconds) : 0;
     std::printf("result: %s\n", resultText(r));
     std::printf("moves: %d\n", g.lastMove);
     std::printf("trial moves: %lld\n", static_cast<long long>(g.trialMoves));
-    std::printf("line: %s\n", line.c_str());
-    std::printf("search time: %lld ms\n", static_cast<long long>(bt::statisticsMilliseconds(
-                                              g.searchCycles, bt::ticksPerMicrosecond)));
+    std::printf("line: %s\n", bt::formatLine(g).c_str());
+    std::printf("search time: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(searchTime).count()));
     std::printf("positions per second: %lld\n", perSecond);
 }
 
@@ -221,11 +197,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bricktowers-solve: %s\n", e.what.c_str());
         return 2;
     }
-    bt::calibrateCycleCounter();
+    const auto started = std::chrono::steady_clock::now();
     bt::SliceResult r;
     while ((r = bt::searchSlice(game)) == bt::sliceBudgetUsed) {
         if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
     }
+    const auto searchTime = std::chrono::steady_clock::now() - started;
     if (!options.save.empty()) {
         const bt::FileResult saved =
             bt::savePuzzleFile(QString::fromLocal8Bit(options.save.c_str()), game);
@@ -234,6 +211,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    printReport(game, r);
+    printReport(game, r, searchTime);
     return 0;
 }

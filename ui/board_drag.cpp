@@ -8,16 +8,6 @@
 
 namespace bt {
 
-namespace {
-
-// The position allows the move; the moves limit is the press handler's business, so that the
-// hand still shows over a liftable block when the limit is used up.
-bool positionAllows(MoveRule rule) {
-    return rule == MoveRule::ok || rule == MoveRule::movesLimit;
-}
-
-}  // namespace
-
 std::optional<Slot> BoardView::hitTest(int x, int y) const {
     return bt::hitTest(canvas_.box(), canvas_.rows(), x, y);
 }
@@ -29,7 +19,9 @@ bool BoardView::canLift(int stack, int row) const {
     const int n = g.colors();
     for (int i = 1; i < n; ++i) {
         const int d = (stack - 1 + i) % n + 1;
-        if (positionAllows(checkPlayerMove(g, stack, d, k))) return true;
+        // The moves limit is the press handler's business, so that the hand still shows over
+        // a liftable block when the limit is used up.
+        if (checkMoveRules(g, stack, d, k) == MoveRule::ok) return true;
     }
     return false;
 }

@@ -82,7 +82,7 @@ std::string checkPuzzleInput(const uint8_t* data, size_t size) {
     if (g.level < 1 || g.level > kLevelCount) return "level out of range";
     const MovesLimitRange range = movesLimitRange(g.level);
     if (g.maxMoves < range.min || g.maxMoves > range.max) return "moves limit out of range";
-    if (g.lastMove > g.maxMoves) return "more moves than the limit";
+    if (g.lastMove > kMoveListSize) return "more moves than the list holds";
     if (g.searchStart < 1 || g.searchStart > g.lastMove + 1) return "searchStart out of range";
     if (g.moveNr != 1) return "replay does not start at move 1";
     if (g.ratingItem > 3) return "rating out of range";
@@ -91,20 +91,22 @@ std::string checkPuzzleInput(const uint8_t* data, size_t size) {
     // Replay every move, as the step button does, then continue the game from its end.
     while (g.moveNr <= g.lastMove) {
         const TMoveRec& m = g.moveOf(g.moveNr);
-        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok)
-            return "replay breaks a rule";
+        if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return "replay breaks a rule";
         stepForward(g, view);
     }
     if (std::string e = checkStacks(g); !e.empty()) return "after the replay: " + e;
     truncateMoveList(g, view);
     if (g.searchStart > g.moveNr) return "fixed moves beyond the position";
 
-    // A short search from there must keep the model sound too.
+    // A short search from there must keep the model sound too, and make no move beyond the
+    // limit: a list longer than the limit can only be cut back to the fixed moves.
     computeThresholds(g);
+    const int deepest = std::max<int>(g.maxMoves, g.searchStart - 1);
     for (int slice = 0; slice < 3; ++slice) {
         const SliceResult r = searchSlice(g, 300);
         if (std::string e = checkStacks(g); !e.empty()) return "during the search: " + e;
-        if (g.moveNr > g.maxMoves + 1 || g.lastMove != g.moveNr - 1) return "search counters";
+        if (g.lastMove != g.moveNr - 1) return "search counters";
+        if (g.lastMove > deepest) return "a line beyond the limit";
         if (r != sliceBudgetUsed) break;
     }
     return {};

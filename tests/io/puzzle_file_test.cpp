@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/rating.h"
+#include "core/solver.h"
 #include "tests/io/puzzle_images.h"
 
 namespace bt {
@@ -13,6 +14,8 @@ namespace {
 
 using test::levelOneSolved;
 using test::levelThreeInPlay;
+using test::lineOf;
+using test::newGame;
 using test::patched;
 
 LoadOutcome read(const FileImage& image, const Game& current = Game{}) {
@@ -127,7 +130,6 @@ TEST(PuzzleFile, ValuesOutsideTheGameAreRefused) {
         {"limit 0", {{14, 0}}},
         {"lastMove 151", {{15, 151}}},
         {"lastMove 255", {{15, 255}}},
-        {"lastMove 7 above limit 6", {{14, 6}}},
         {"lastMove 8 reaches an empty entry", {{15, 8}}},
         {"move 3 index 13 beyond the table", {{28, 13}}},
         {"move 7 index 255", {{44, 255}}},
@@ -184,6 +186,44 @@ TEST(PuzzleFile, SearchStartStaysAboveAMoveThatBrokeAHomeRun) {
         ASSERT_EQ(out.status, LoadStatus::loaded) << c.lastMoveIndex << ' ' << c.searchStart;
         EXPECT_EQ(out.game->searchStart, c.expected) << c.lastMoveIndex << ' ' << c.searchStart;
     }
+}
+
+// The game saves a list longer than its limit when the limit is lowered after a search: level 2
+// solved in 15 moves, then the limit set to 11. Such a file opens again; the limit holds for
+// moves still to be made, so a search from its end backs up into the limit or ends.
+TEST(PuzzleFile, AListLongerThanTheLimitOpens) {
+    Game solved = newGame(2);
+    while (searchSlice(solved) == sliceBudgetUsed) {
+    }
+    ASSERT_EQ(solved.lastMove, 15);
+    ASSERT_EQ(solved.searchStart, 1);
+    solved.maxMoves = 11;
+    const LoadOutcome out = read(buildPuzzleImage(solved));
+    ASSERT_EQ(out.status, LoadStatus::loaded) << out.message;
+    Game g = *out.game;
+    EXPECT_EQ(g.maxMoves, 11);
+    EXPECT_EQ(g.lastMove, 15);
+    EXPECT_EQ(lineOf(g), lineOf(solved));
+
+    NullView view;
+    while (g.moveNr <= g.lastMove) stepForward(g, view);
+    EXPECT_TRUE(isSolved(g));
+    // The search's own moves beyond the limit go back; no line within 11 moves exists.
+    computeThresholds(g);
+    SliceResult r;
+    while ((r = searchSlice(g)) == sliceBudgetUsed) {
+    }
+    EXPECT_EQ(r, sliceNoSolution);
+    EXPECT_EQ(g.moveNr, 1);
+    EXPECT_EQ(g.lastMove, 0);
+
+    // Moves held fixed beyond the limit end the search at once, with nothing added.
+    Game fixed = *out.game;
+    while (fixed.moveNr <= fixed.lastMove) stepForward(fixed, view);
+    fixed.searchStart = 14;
+    computeThresholds(fixed);
+    EXPECT_EQ(searchSlice(fixed), sliceNoSolution);
+    EXPECT_EQ(fixed.lastMove, 13);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "core/level_table.h"
 #include "core/move_list.h"
+#include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "tests/window/window_rig.h"
 #include "ui/help/helpform.h"
@@ -326,7 +327,6 @@ std::string checkGame(const bt::Game& g) {
     bt::Game r = g;
     bt::NullView quiet;
     bt::setStartPosition(r, quiet);
-    r.maxMoves = 255;
     auto compareStacks = [&] {
         for (int k = 1; k <= bt::kMaxStacks; ++k) {
             const bt::TStackRec &a = g.stacks[k], &b = r.stacks[k];
@@ -348,9 +348,9 @@ std::string checkGame(const bt::Game& g) {
         }
         const bt::TMoveRec e = g.moveTable[index];
         r.moveNr = static_cast<uint8_t>(i);
-        const bt::MoveRule rule = bt::checkPlayerMove(r, e.src, e.dst, e.count);
+        const bt::MoveRule rule = bt::checkMoveRules(r, e.src, e.dst, e.count);
         if (rule != bt::MoveRule::ok) {
-            err << "move " << i << " (" << int(e.src) << '-' << int(e.dst) << '-' << int(e.count)
+            err << "move " << i << " (" << bt::formatMove(e)
                 << ") of the list is not allowed: " << bt::moveRuleText(rule) << "; ";
             return err.str();
         }
@@ -365,12 +365,8 @@ std::string describe(const bt::Game& g) {
     std::ostringstream s;
     s << "level " << int(g.level) << ", limit " << int(g.maxMoves) << ", rating "
       << int(g.ratingItem) << ", moveNr " << int(g.moveNr) << ", lastMove " << int(g.lastMove)
-      << ", searchStart " << int(g.searchStart) << ", trials " << g.trialMoves << ", moves";
-    for (int i = 1; i <= g.lastMove; ++i) {
-        const bt::TMoveRec e = g.moveOf(i);
-        s << ' ' << int(e.src) << '-' << int(e.dst) << '-' << int(e.count)
-          << (g.moveList[i].link ? "L" : "");
-    }
+      << ", searchStart " << int(g.searchStart) << ", trials " << g.trialMoves << ", moves "
+      << bt::formatLine(g);
     return s.str();
 }
 
@@ -735,13 +731,10 @@ class RandomPlayTest : public QObject {
         const bt::Game& g = readable();
         const int n = g.colors();
         // Blocks that some stack would take, the moves limit aside.
-        bt::Game unlimited = g;
-        unlimited.maxMoves = 255;
         auto takers = [&](int src, int count) {
             std::vector<int> found;
             for (int d = 1; d <= n; ++d)
-                if (bt::checkPlayerMove(unlimited, src, d, count) == bt::MoveRule::ok)
-                    found.push_back(d);
+                if (bt::checkMoveRules(g, src, d, count) == bt::MoveRule::ok) found.push_back(d);
             return found;
         };
         std::vector<std::pair<int, int>> liftable;  // stack, row

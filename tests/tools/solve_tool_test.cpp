@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/solver.h"
+#include "io/puzzle_file.h"
+#include "tests/core/game_fixture.h"
+
 namespace {
 
 struct ToolRun {
@@ -189,6 +193,30 @@ TEST(SolveTool, SavesAndLoadsPuzzleFiles) {
             runTool(std::string(c.setUp) + " --max-positions 1 --moves \"" + line + '"');
         EXPECT_EQ(withoutTimes(loaded.out), withoutTimes(given.out)) << c.setUp;
     }
+}
+
+void writeGame(const std::string& file, const bt::Game& g) {
+    const auto bytes = bt::buildPuzzleImage(g).bytes();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A game saved after its limit was lowered below its length: level 2 solved in 15 moves, limit
+// 11. Its moves are made as recorded; the search, bound by the limit, has nothing to add.
+TEST(SolveTool, OpensAListLongerThanTheLimit) {
+    TempDir dir;
+    bt::Game g = bt::test::newGame(2);
+    while (bt::searchSlice(g) == bt::sliceBudgetUsed) {
+    }
+    std::string line = bt::test::lineOf(g);
+    std::erase(line, 'L');  // made again as the player's moves, which carry no run on
+    g.maxMoves = 11;
+    writeGame(dir.path + "/long.brtw", g);
+    const ToolRun r = runTool("--file " + dir.path + "/long.brtw");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(withoutTimes(r.out), "result: no solution\nmoves: 15\ntrial moves: 1\nline: " + line +
+                                       "\nsearch time: <n> ms\npositions per second: <n>\n");
 }
 
 TEST(SolveTool, RefusesBadPuzzleFilesWithOneLine) {
