@@ -181,6 +181,12 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     };
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
     reportPrinter_ = std::make_unique<ReportPrinter>();
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(kNoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] {
+        if (progressHeld_ && driver_->running()) setMessageText(kMsgSearching);
+        progressHeld_ = false;
+    });
     FormCreate();
     stateReport_ = StateReport::attach(*this);
     // Every key typed in the window passes the form first, also those aimed at its controls.
@@ -651,23 +657,35 @@ void Tform1::paintEvent(QPaintEvent*) {
     p.fillRect(r.right - 1, r.top, 2, h, kBlue);
 }
 
-// The file is read against the live game, so a running search lets go of it first and stays
-// paused when the file is refused; the refusal stays on the message line and "go" goes on.
+// The file is read and checked before anything of the game is touched: a cancelled or refused
+// open leaves a running search running, its answer held on the message line for a while. Only
+// a game that loads makes the search let go of the live game, whose counters it keeps.
 void Tform1::open_imageClick() {
     const QString path = fileDialogs_.openFileName(this);
     if (path.isEmpty()) {
-        setMessageText(kMsgCannotReadFile);
+        showNotice(kMsgCannotReadFile);
         return;
     }
-    driver_->pauseAndWait();
-    gamebox->landFlightNow();
-    const LoadOutcome outcome = loadPuzzleFile(path, session_.game);
+    const LoadOutcome outcome = loadPuzzleFile(path, Game{});
     if (outcome.status == LoadStatus::ioError) {
         fileDialogs_.errorBox(this, QString::fromStdString(outcome.message));
         return;
     }
+    if (outcome.status != LoadStatus::loaded) {
+        showNotice(outcome.message);
+        return;
+    }
     setMessageText(outcome.message);
-    if (outcome.status == LoadStatus::loaded) applyLoadedGame(*outcome.game);
+    driver_->pauseAndWait();
+    Game loaded = *outcome.game;
+    loaded.trialMoves = session_.game.trialMoves;
+    loaded.searchCycles = session_.game.searchCycles;
+    applyLoadedGame(loaded);
+}
+
+void Tform1::showNotice(std::string_view text) {
+    setMessageText(text);
+    if (driver_->running()) noticeTimer_.start();
 }
 
 // A running search is paused for the write, so that the file holds the game at a slice
@@ -729,7 +747,14 @@ void Tform1::setGoEnabled(bool enabled) {
     goBtn->setEnabled(enabled);
 }
 
+// While a notice is held, the search's progress waits; every other text replaces the notice.
 void Tform1::setMessage(std::string_view text) {
+    if (noticeTimer_.isActive() && text == kMsgSearching) {
+        progressHeld_ = true;
+        return;
+    }
+    noticeTimer_.stop();
+    progressHeld_ = false;
     setMessageText(text);
 }
 

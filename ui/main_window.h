@@ -1,6 +1,7 @@
 // The game's main window: its controls, start-up, the four modes and the commands.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,9 @@ class Tform1 : public QWidget, private SearchDriverView {
   public:
     static constexpr int kClientWidth = 911;
     static constexpr int kClientHeight = 633;
+    // How long the answer to a command stays on the message line before a running search's
+    // progress takes it over again.
+    static constexpr int kNoticeMs = 3000;
 
     explicit Tform1(QWidget* parent = nullptr);
     ~Tform1() override;
@@ -147,6 +151,8 @@ class Tform1 : public QWidget, private SearchDriverView {
     void FormCreate();
     void setSelectControlsEnabled(bool enabled);
     void setMessageText(std::string_view text);
+    // The answer to a command that leaves a running search alone (a cancelled or refused open).
+    void showNotice(std::string_view text);
     void eraseHilite();
     void focusForm();
 
@@ -170,6 +176,9 @@ class Tform1 : public QWidget, private SearchDriverView {
 
     uint8_t hiliteTag_ = 0;
     TRect hiliteRect_;
+
+    QTimer noticeTimer_;         // runs while a notice holds the message line
+    bool progressHeld_ = false;  // the search reported progress meanwhile
 };
 
 }  // namespace bt

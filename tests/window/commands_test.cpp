@@ -1,4 +1,6 @@
 // The main window's file, print, printer set-up and statistics commands, dialogs replaced.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -189,6 +191,8 @@ class CommandsTest : public QObject {
                                    << "player searches for solution" << true;
         QTest::newRow("no such file") << "missing"
                                       << "player searches for solution" << true;
+        QTest::newRow("a named pipe") << "pipe"
+                                      << "player searches for solution" << true;
     }
     void refusedFilesLeaveTheGame() {
         QFETCH(QString, kind);
@@ -211,6 +215,9 @@ class CommandsTest : public QObject {
             QVERIFY(writeAll(file, withByte(bytes, 12, 9)));
         } else if (kind == "short") {
             QVERIFY(writeAll(file, bytes.left(600)));
+        } else if (kind == "pipe") {
+            // Nobody writes to it: a reader that opened it as a file would wait for ever.
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         }
         const bt::Game before = rig.game();
         const QImage board = rig.form.gamebox->canvas().viewBitmap();
@@ -220,6 +227,7 @@ class CommandsTest : public QObject {
         QCOMPARE(rig.message(), message);
         QCOMPARE(rig.errors.size(), errorBox ? 1 : 0);
         if (errorBox) QVERIFY(rig.errors[0].contains(QFileInfo(file).fileName()));
+        if (kind == "pipe") QVERIFY(rig.errors[0].endsWith(QStringLiteral("(a named pipe)")));
         const bt::Game& g = rig.game();
         QCOMPARE(int(rig.form.session().gameMode), int(bt::modePlay));
         QCOMPARE(int(g.level), 2);
@@ -244,7 +252,8 @@ class CommandsTest : public QObject {
     void failedSaveKeepsTheOldFile_data() {
         QTest::addColumn<bool>("readOnlyFolder");
         QTest::newRow("the target is a folder") << false;
-        QTest::newRow("old file in a read-only folder") << true;
+        // (A writable old file there is written in place, as the file tests show.)
+        QTest::newRow("read-only old file in a read-only folder") << true;
     }
     void failedSaveKeepsTheOldFile() {
         QFETCH(bool, readOnlyFolder);
@@ -258,6 +267,7 @@ class CommandsTest : public QObject {
             target = locked + QStringLiteral("/old.brtw");
             old = QByteArray(bt::kFileBytes, 'x');
             QVERIFY(writeAll(target, old));
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
             if (QFileInfo(locked).isWritable()) {
                 QFile::setPermissions(locked,
@@ -282,6 +292,53 @@ class CommandsTest : public QObject {
         }
     }
 
+    // A named pipe is not replaced by a file: the error box names it, and it stays a pipe.
+    void saveOntoANamedPipeIsRefused() {
+        CommandRig rig;
+        rig.show();
+        const QString pipe = rig.path("pipe.brtw");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        rig.save(pipe);
+        QCOMPARE(rig.errors.size(), 1);
+        QCOMPARE(rig.errors[0], pipe + QStringLiteral(": not a regular file (a named pipe)"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // The game saves a list longer than its limit when the limit is lowered after a search; it
+    // opens again and replays to its end.
+    void aListLongerThanTheLimitOpensAgain() {
+        CommandRig rig;
+        rig.show();
+        rig.enterSearch(2);
+        rig.click(rig.form.goBtn);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
+        QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
+        QCOMPARE(int(rig.game().lastMove), 15);
+        const std::string line = lineOf(rig.game());
+        rig.mode(bt::modeSelect);
+        for (int i = 0; i < 7; ++i) rig.click(rig.form.maxmoveUpDown->downButton());
+        QCOMPARE(int(rig.game().maxMoves), 11);
+        const QString file = rig.path("long.brtw");
+        rig.save(file);
+        QVERIFY(rig.errors.isEmpty());
+
+        rig.mode(bt::modePlay);
+        rig.open(file);
+        QVERIFY(rig.errors.isEmpty());
+        QCOMPARE(rig.message(), kReplayMessage);
+        bt::Game& g = rig.game();
+        QCOMPARE(int(g.maxMoves), 11);
+        QCOMPARE(lineOf(g), line);
+        for (int i = 0; i < 15; ++i) {
+            rig.key(Qt::Key_Space);
+            rig.land();
+        }
+        QVERIFY(bt::isSolved(g));
+        QVERIFY(rig.boardShows(g));
+    }
+
     // The search is paused for the write and goes on afterwards with its message; the file
     // holds a game at a slice boundary.
     void saveDuringASearchPausesAndGoesOn() {
@@ -303,7 +360,8 @@ class CommandsTest : public QObject {
     }
 
     // A file opened under a running search or a flight: the search stops, the flight lands,
-    // and the loaded game replays. A refused file leaves the search paused and able to go on.
+    // and the loaded game replays. A cancelled or refused open leaves the search running, its
+    // answer held on the message line for a while.
     void openDuringASearchOrAFlight() {
         CommandRig rig;
         rig.show();
@@ -319,18 +377,21 @@ class CommandsTest : public QObject {
         rig.enterSearch(7);
         rig.click(rig.form.goBtn);
         QVERIFY(rig.running());
-        rig.open(bad);
-        QVERIFY(!rig.running());
-        QCOMPARE(int(rig.form.driver().searchState()), 0);
-        QVERIFY(rig.form.driver().stopSearch());
-        QCOMPARE(rig.message(), QStringLiteral("data checksum error"));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
-        QCOMPARE(int(rig.game().level), 7);
-        QCOMPARE(&rig.form.shownGame(), &rig.game());
-        QVERIFY(rig.boardShows(rig.game()));
-        rig.click(rig.form.goBtn);
-        QVERIFY(rig.running());
+        for (const auto& [answer, notice] :
+             {std::pair{bad, QStringLiteral("data checksum error")},
+              std::pair{QString(), QStringLiteral("cannot read file")}}) {
+            rig.open(answer);
+            QVERIFY(rig.running());
+            QCOMPARE(rig.message(), notice);
+            QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
+            QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
+            QCOMPARE(int(rig.form.shownGame().level), 7);
+            // The search's progress takes the line back once the notice has been read.
+            QTest::qWait(bt::Tform1::kNoticeMs / 2);
+            QCOMPARE(rig.message(), notice);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.message(), QStringLiteral("searching in progress..."),
+                                      2 * bt::Tform1::kNoticeMs);
+        }
 
         rig.open(file);
         QVERIFY(!rig.running());
@@ -395,7 +456,7 @@ class CommandsTest : public QObject {
         int asked = 0;
         bt::ReportPrinter::Dialogs dialogs;
         dialogs.printersAvailable = [] { return false; };
-        dialogs.pdfFileName = [&](QWidget*) {
+        dialogs.pdfFileName = [&](QWidget*, const QString&) {
             ++asked;
             return QString();
         };
@@ -436,7 +497,7 @@ class CommandsTest : public QObject {
         const QString pdf = rig.path("report.pdf");
         bt::ReportPrinter::Dialogs dialogs;
         dialogs.printersAvailable = [] { return false; };
-        dialogs.pdfFileName = [&](QWidget*) { return pdf; };
+        dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
         rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
         if (situation == "flight") {
             rig.mode(bt::modePlay);
@@ -460,6 +521,22 @@ class CommandsTest : public QObject {
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Bricktowers")));
         if (situation == "flight") QVERIFY(rig.boardShows(rig.game()));
+    }
+
+    // A print that fails says so on the message line as well as in the error box.
+    void failedPrintIsShown() {
+        CommandRig rig;
+        rig.show();
+        const QString pdf = rig.path("no such folder/report.pdf");
+        bt::ReportPrinter::Dialogs dialogs;
+        dialogs.printersAvailable = [] { return false; };
+        dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
+        rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        rig.click(rig.form.print_image);
+        QCOMPARE(rig.errors.size(), 1);
+        QVERIFY(rig.errors[0].contains(pdf));
+        QCOMPARE(rig.message(), QStringLiteral("printing failed"));
+        QVERIFY(!rig.form.session().animating);
     }
 };
 
