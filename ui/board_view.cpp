@@ -38,7 +38,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
 
 void BoardView::gameboxMouseDown(int x, int y) {
     if (session_.animating) return;
-    const Game& g = shownGame();
+    const Game& g = session_.game;
     if (g.moveNr > g.maxMoves) {
         coreView_->setMessage(kMsgMovesLimit);
         return;

@@ -27,9 +27,6 @@ class BoardView : public QWidget {
     // The view the drag hands to the core: moves panel refresh, messages, solved test.
     void setCoreView(GameView* view) { coreView_ = view ? view : &nullView_; }
     GameView* coreView() const { return coreView_ == &nullView_ ? nullptr : coreView_; }
-    // The game the moves-limit guard reads; a search driver points it at its snapshot while
-    // the live game is being searched. nullptr means the session's game.
-    void setShownGame(const Game* game) { shownGame_ = game; }
 
     BoardCanvas& canvas() { return canvas_; }
     const BoardCanvas& canvas() const { return canvas_; }
@@ -90,7 +87,6 @@ class BoardView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    const Game& shownGame() const { return shownGame_ ? *shownGame_ : session_.game; }
     bool hoverTest();
     void lift();
     void completeDrop();
@@ -103,7 +99,6 @@ class BoardView : public QWidget {
     BoardCanvas canvas_;
     NullView nullView_;
     GameView* coreView_ = &nullView_;
-    const Game* shownGame_ = nullptr;
     CopyStats viewCopies_;
 
     TFlight flight_;

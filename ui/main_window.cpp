@@ -409,9 +409,6 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
             // from the position shown, as after the replay mode, with a list that ends there.
             if (BtnNr != modeReplay && g.moveNr - 1 < g.lastMove) truncateMoveList(g, *screenView_);
             break;
-        case modeSearch:
-            readGameFrom(g);  // no search runs: the live game is the window's again
-            break;
         default:
             break;
     }
@@ -471,7 +468,6 @@ void Tform1::applyLoadedGame(const Game& loaded) {
     Game& g = session_.game;
     g = loaded;
     buildMoveTable(g);
-    readGameFrom(g);
     gamebox->drawBoard(g.level);
     movesbox->drawMovesFrame();
     const uint8_t fileMaxMoves = g.maxMoves;
@@ -587,13 +583,13 @@ void Tform1::ratingboxClick() {
 
 void Tform1::numbershowClick() {
     session_.showNumbers = numbershow->isChecked();
-    redrawStacks(*shownGame_, *screenView_);
+    redrawStacks(session_.game, *screenView_);
     gamebox->showWholeBoard();
     focusForm();
 }
 
 void Tform1::Label3MouseEnter() {
-    if (session_.animating || driver_->searchState() == 1) return;
+    if (session_.animating || driver_->running()) return;
     setTextColor(Label3, kRed);
     QFont font = Label3->font();
     font.setBold(false);
@@ -613,7 +609,7 @@ void Tform1::Label3MouseLeave() {
 }
 
 void Tform1::Label3Click() {
-    if (session_.animating || driver_->searchState() == 1) return;
+    if (session_.animating || driver_->running()) return;
     QDesktopServices::openUrl(QUrl::fromUserInput(webAddress()));
 }
 
@@ -697,7 +693,8 @@ void Tform1::save_imageClick() {
     const QString message = msglabel->text();
     driver_->pauseAndWait();
     const FileResult result = savePuzzleFile(path, session_.game);
-    if (searching && driver_->searchState() == 0) {  // paused here, not ended meanwhile
+    if (searching &&
+        driver_->searchState() == SearchState::none) {  // paused here, not ended meanwhile
         driver_->goBtnClick();
         setMessageText(message.toStdString());
     }
@@ -710,7 +707,7 @@ void Tform1::save_imageClick() {
 // outlive the print's.
 void Tform1::print_imageClick() {
     gamebox->landFlightNow();
-    const Game printed = *shownGame_;
+    const Game printed = session_.game;
     const QImage board = gamebox->canvas().boardBitmap();
     ReportSink sink;
     sink.message = [this](const QString& text) { setMessageText(text.toStdString()); };
@@ -719,7 +716,7 @@ void Tform1::print_imageClick() {
 }
 
 void Tform1::setup_imageClick() {
-    if (session_.animating || driver_->searchState() == 1) return;
+    if (session_.animating || driver_->running()) return;
     reportPrinter_->setup(this);
 }
 
@@ -762,15 +759,11 @@ bool Tform1::showMoves() const {
     return blindbox->isChecked();
 }
 
-void Tform1::readGameFrom(const Game& game) {
-    shownGame_ = &game;
-    movesbox->setGame(&game);
-    gamebox->setShownGame(&game == &session_.game ? nullptr : &game);
-}
-
+// A snapshot of a running search becomes the game the window shows, until the search hands
+// its game back.
 void Tform1::showGame(const Game& game) {
-    readGameFrom(game);
-    redrawStacks(game, *screenView_);
+    if (&game != &session_.game) session_.game = game;
+    redrawStacks(session_.game, *screenView_);
     gamebox->showWholeBoard();
     movesbox->showMoveList();
 }

@@ -66,8 +66,8 @@ class Tform1 : public QWidget, private SearchDriverView {
     Session& session() { return session_; }
     SearchDriver& driver() { return *driver_; }
     ScreenView& screenView() { return *screenView_; }
-    // The game the screen shows: a copy while a search runs, the live game otherwise.
-    const Game& shownGame() const { return *shownGame_; }
+    // The game the screen shows: the session's, a snapshot of the search while one runs.
+    const Game& shownGame() const { return session_.game; }
     void setHelpForm(Thelpform* form) { helpform_ = form; }
     void setStatForm(Tstatform* form) { statform_ = form; }
     void setFileDialogs(FileDialogs dialogs) { fileDialogs_ = std::move(dialogs); }
@@ -161,11 +161,9 @@ class Tform1 : public QWidget, private SearchDriverView {
     void setGoEnabled(bool enabled) override;
     void setMessage(std::string_view text) override;
     bool showMoves() const override;
-    void readGameFrom(const Game& game) override;
     void showGame(const Game& game) override;
 
     Session session_;  // declared first: the driver and the views use it until they go
-    const Game* shownGame_ = &session_.game;
     std::unique_ptr<ScreenView> screenView_;
     std::unique_ptr<SearchDriver> driver_;
     Thelpform* helpform_ = nullptr;

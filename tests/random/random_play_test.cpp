@@ -550,7 +550,8 @@ class RandomPlayTest : public QObject {
         if (!waitFor([&] { return !running(); }, kSearchStopMs))
             return fail("the search did not stop after a pause request; it started from " +
                         describe(startedFrom_));
-        if (form().driver().searchState() == 1) return fail("searchState stays 1 after the stop");
+        if (form().driver().searchState() == bt::SearchState::running)
+            return fail("searchState stays 1 after the stop");
         return true;
     }
 
@@ -780,8 +781,8 @@ class RandomPlayTest : public QObject {
         if (verbose_)
             qInfo("    mode %d, drag %d, flying %d, search %d, buttons %d, %lld ms",
                   int(form().session().gameMode), int(form().gamebox->dragState()),
-                  int(form().gamebox->flying()), int(form().driver().searchState()), int(held_),
-                  static_cast<long long>(clock_.elapsed()));
+                  int(form().gamebox->flying()), static_cast<int>(form().driver().searchState()),
+                  int(held_), static_cast<long long>(clock_.elapsed()));
         if (verbose_) qInfo("    %s", describe(readable()).c_str());
         if (QTest::currentTestFailed()) return false;
         const std::string problem = checkWindow();

@@ -120,7 +120,7 @@ class WindowSearchTest : public QObject {
         rig.click(rig.form.goBtn);
         rig.click(rig.form.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
-        if (rig.form.driver().searchState() == 0) {
+        if (rig.form.driver().searchState() == bt::SearchState::none) {
             QCOMPARE(rig.message(), QStringLiteral("pauze"));
             QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
             rig.click(rig.form.goBtn);
