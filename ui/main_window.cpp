@@ -179,6 +179,12 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
         maxmoveUpDown->setRange(min, max);
         maxmoveUpDown->setPosition(position);
     };
+    connect(gamebox, &BoardView::playerMoved, this, [this] {
+        movesbox->showMoveList();
+        checkSolved(session_.game, *screenView_);
+    });
+    connect(gamebox, &BoardView::messageRequested, this,
+            [this](const QString& text) { setMessageText(text.toStdString()); });
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
     reportPrinter_ = std::make_unique<ReportPrinter>();
     noticeTimer_.setSingleShot(true);

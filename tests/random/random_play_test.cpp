@@ -633,11 +633,11 @@ class RandomPlayTest : public QObject {
             err << "animating " << s.animating << " flying " << flying << "; ";
         if (flying && mode != bt::modePlay && mode != bt::modeReplay)
             err << "a flight in the air in mode " << mode << ", where it never lands; ";
-        const int drag = board.dragState();
-        if (drag == bt::dragReturning && !flying) err << "returning without a flight; ";
-        if (drag == bt::dragDragging && (flying || mode != bt::modePlay))
+        const bt::DragState drag = board.dragState();
+        if (drag == bt::DragState::returning && !flying) err << "returning without a flight; ";
+        if (drag == bt::DragState::dragging && (flying || mode != bt::modePlay))
             err << "dragging with a flight or out of the play mode; ";
-        if (!busy && !flying && drag == bt::dragIdle) {
+        if (!busy && !flying && drag == bt::DragState::idle) {
             err << boardMismatch(g);
             if (board.canvas().viewBitmap() != board.canvas().boardBitmap())
                 err << "the view layer keeps a floating image or unflushed changes; ";

@@ -275,9 +275,9 @@ class MainWindowTest : public QObject {
         rig.mode(bt::modePlay);
         rig.dragBlock(1, 2, 2, 3);
         rig.startDrag(1, 1, 3, 3);  // the 2 of stack 1, still held
-        QCOMPARE(int(rig.form.gamebox->dragState()), int(bt::dragDragging));
+        QCOMPARE(int(rig.form.gamebox->dragState()), int(bt::DragState::dragging));
         rig.key(Qt::Key_Backspace);
-        QCOMPARE(int(rig.form.gamebox->dragState()), int(bt::dragIdle));
+        QCOMPARE(int(rig.form.gamebox->dragState()), int(bt::DragState::idle));
         rig.land();
         QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, rig.slotCentre(3, 3));
         QCOMPARE(int(g.moveNr), 1);
