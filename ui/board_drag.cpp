@@ -28,13 +28,15 @@ bool BoardView::canLift(int stack, int row) const {
 
 bool BoardView::floatInsideBoard(const TFlight& flight) const {
     const BoardBox& b = canvas_.box();
-    const int top = flight.count == 2 ? flight.y - 30 : flight.y;
-    return flight.x > b.left && flight.x + 60 < b.right && top > b.top &&
-           flight.y + 30 < b.bottom - 40;
+    const int top = flight.count == 2 ? flight.y - kSlotHeight : flight.y;
+    return flight.x > b.left && flight.x + kSlotWidth < b.right && top > b.top &&
+           flight.y + kSlotHeight < b.bottom - kBaseHeight;
 }
 
 bool BoardView::findDropStack(TFlight& flight) const {
-    const auto hit = hitTest(flight.x + 30, flight.y + 15);
+    const QPoint centre =
+        slotCentre({flight.x, flight.y, flight.x + kSlotWidth, flight.y + kSlotHeight});
+    const auto hit = hitTest(centre.x(), centre.y());
     if (!hit) return false;
     if (std::abs(flight.x - blockRect(hit->stack, hit->row).left) > 20) return false;
     flight.dstStack = static_cast<uint8_t>(hit->stack);

@@ -46,8 +46,7 @@ struct WindowRig {
 
     // The centre of a slot of the board, in form coordinates.
     QPoint slotCentre(int stack, int row) const {
-        const bt::TRect r = form.gamebox->blockRect(stack, row);
-        return form.gamebox->mapTo(&form, QPoint(r.left + 30, r.top + 15));
+        return form.gamebox->mapTo(&form, bt::slotCentre(form.gamebox->blockRect(stack, row)));
     }
     // Presses on a block and moves it, keeping the grab offset, over another stack's slot.
     void startDrag(int stack, int row, int toStack, int toRow) {
