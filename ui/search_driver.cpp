@@ -127,6 +127,38 @@ void SearchDriver::pauseAndWait() {
     takeNews();
 }
 
+void SearchDriver::whileHeld(const std::function<void(const Game&)>& use) {
+    if (!running()) {
+        use(session_.game);
+        return;
+    }
+    bool held = false;
+    {
+        std::unique_lock lock(mutex_);
+        // A pause the user asked for stays the user's: it is reported below as usual.
+        const bool ownPause = worker_ == Worker::searching && !has(requests_, Request::pause);
+        if (worker_ == Worker::searching) requests_ = requests_ | Request::pause;
+        idle_.wait(lock, [this] { return worker_ == Worker::idle; });
+        if (ownPause && news_.stopped == sliceBudgetUsed) {
+            news_.stopped.reset();
+            held = true;
+        }
+    }
+    if (!held) {
+        takeNews();
+        use(session_.game);
+        return;
+    }
+    // The worker waits for the next run: the searched game is the window thread's meanwhile.
+    use(searched_);
+    {
+        std::lock_guard lock(mutex_);
+        worker_ = Worker::searching;
+        runRequested_ = true;
+    }
+    wake_.notify_one();
+}
+
 void SearchDriver::workerLoop() {
     using Clock = std::chrono::steady_clock;
     const auto interval = std::chrono::milliseconds(kCopyIntervalMs);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -72,6 +73,11 @@ class SearchDriver : public QObject {
     // Pauses a running search at its next slice boundary and returns once the searched game is
     // back in the session, with the pause reported. Returns at once when no search runs.
     void pauseAndWait();
+    // Runs `use` on the searched game held at a slice boundary and lets the search go on
+    // afterwards as if nothing had happened: nothing is reported or shown. A search that ended,
+    // or was asked to pause, meanwhile reports that first, and `use` gets the session's game,
+    // as it does when no search runs.
+    void whileHeld(const std::function<void(const Game&)>& use);
     // Only while no search runs.
     void clearSearchCounters();
 

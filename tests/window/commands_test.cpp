@@ -17,6 +17,7 @@
 #include "io/puzzle_file_io.h"
 #include "io/report_printer.h"
 #include "ui/event_label.h"
+#include "ui/file_commands.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/stat_form.h"
 #include "window_rig.h"
@@ -40,7 +41,7 @@ struct CommandRig : WindowRig {
         dialogs.openFileName = [this](QWidget*) { return take(); };
         dialogs.saveFileName = [this](QWidget*) { return take(); };
         dialogs.errorBox = [this](QWidget*, const QString& text) { errors << text; };
-        form.setFileDialogs(dialogs);
+        form.fileCommands().setFileDialogs(dialogs);
     }
     QString take() {
         ++dialogsShown;
@@ -49,11 +50,11 @@ struct CommandRig : WindowRig {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     void open(const QString& file) {
         answer = file;
-        click(form.open_image);
+        click(open_image);
     }
     void save(const QString& file) {
         answer = file;
-        click(form.save_image);
+        click(save_image);
     }
     bool running() { return form.driver().running(); }
 
@@ -72,8 +73,8 @@ struct CommandRig : WindowRig {
     // A replay step left in the air: the timer is stopped so that it cannot land by itself.
     void startFlight() {
         key(Qt::Key_Space);
-        form.gamebox->timer1().stop();
-        QVERIFY(form.gamebox->flying());
+        gamebox->timer1().stop();
+        QVERIFY(gamebox->flying());
         QVERIFY(form.session().animating);
     }
 };
@@ -111,7 +112,7 @@ std::optional<QStringList> statistics(CommandRig& rig, bt::Tstatform& statform) 
         statform.done(QDialog::Accepted);
     });
     closer.start();
-    rig.click(rig.form.statBtn);
+    rig.click(rig.statBtn);
     return shown;
 }
 
@@ -148,27 +149,27 @@ class CommandsTest : public QObject {
         QVERIFY(rig.errors.isEmpty());
         QCOMPARE(rig.message(), kReplayMessage);
         QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(int(rig.form.menuBtn->btnStatus(bt::modeReplay)), int(bt::stDown));
-        QCOMPARE(int(rig.form.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.menuBtn->btnStatus(bt::modeReplay)), int(bt::stDown));
+        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
         QCOMPARE(int(g.level), 3);
         QCOMPARE(int(g.maxMoves), int(saved.maxMoves));
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(lineOf(g), lineOf(saved));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("step"));
-        QVERIFY(rig.form.goBtn->isEnabled());
-        QCOMPARE(rig.form.maxmovetext->text(), QString::number(saved.maxMoves));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("step"));
+        QVERIFY(rig.goBtn->isEnabled());
+        QCOMPARE(rig.maxmovetext->text(), QString::number(saved.maxMoves));
         // The select mode's controls do not stay enabled in the replay mode.
-        QVERIFY(!rig.form.gameselectBtn->isEnabled());
-        QVERIFY(!rig.form.maxmoveUpDown->isEnabled());
-        QVERIFY(!rig.form.ratingbox->isEnabled());
+        QVERIFY(!rig.gameselectBtn->isEnabled());
+        QVERIFY(!rig.maxmoveUpDown->isEnabled());
+        QVERIFY(!rig.ratingbox->isEnabled());
         QVERIFY(rig.boardShows(g));
         bt::MovesPanel expected(&g);
         expected.drawMovesFrame();
         expected.showMoveList();
-        QCOMPARE(rig.form.movesbox->canvas(), expected.canvas());
+        QCOMPARE(rig.movesbox->canvas(), expected.canvas());
 
         for (int i = 0; i < 6; ++i) {
-            rig.click(rig.form.goBtn);
+            rig.click(rig.goBtn);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), 7);
@@ -220,7 +221,7 @@ class CommandsTest : public QObject {
             QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         }
         const bt::Game before = rig.game();
-        const QImage board = rig.form.gamebox->canvas().viewBitmap();
+        const QImage board = rig.gamebox->canvas().viewBitmap();
 
         rig.open(file);
         QCOMPARE(rig.dialogsShown, 2);
@@ -233,7 +234,7 @@ class CommandsTest : public QObject {
         QCOMPARE(int(g.level), 2);
         QCOMPARE(int(g.moveNr), int(before.moveNr));
         QCOMPARE(lineOf(g), lineOf(before));
-        QCOMPARE(rig.form.gamebox->canvas().viewBitmap(), board);
+        QCOMPARE(rig.gamebox->canvas().viewBitmap(), board);
     }
 
     void saveCancelledDoesNothing() {
@@ -312,13 +313,13 @@ class CommandsTest : public QObject {
         CommandRig rig;
         rig.show();
         rig.enterSearch(2);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
         QCOMPARE(int(rig.game().lastMove), 15);
         const std::string line = lineOf(rig.game());
         rig.mode(bt::modeSelect);
-        for (int i = 0; i < 7; ++i) rig.click(rig.form.maxmoveUpDown->downButton());
+        for (int i = 0; i < 7; ++i) rig.click(rig.maxmoveUpDown->downButton());
         QCOMPARE(int(rig.game().maxMoves), 11);
         const QString file = rig.path("long.brtw");
         rig.save(file);
@@ -345,13 +346,13 @@ class CommandsTest : public QObject {
         CommandRig rig;
         rig.show();
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_COMPARE(rig.message(), QStringLiteral("searching in progress..."));
         const QString file = rig.path("searching.brtw");
         rig.save(file);
         QVERIFY(rig.errors.isEmpty());
         QVERIFY(rig.running());
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
         QCOMPARE(rig.message(), QStringLiteral("searching in progress..."));
         rig.form.driver().pauseAndWait();
         const bt::LoadOutcome back = bt::loadPuzzleFile(file, rig.game());
@@ -375,7 +376,7 @@ class CommandsTest : public QObject {
 
         rig.mode(bt::modeSelect);
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(rig.running());
         for (const auto& [answer, notice] :
              {std::pair{bad, QStringLiteral("data checksum error")},
@@ -383,7 +384,7 @@ class CommandsTest : public QObject {
             rig.open(answer);
             QVERIFY(rig.running());
             QCOMPARE(rig.message(), notice);
-            QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
+            QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
             QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
             QCOMPARE(int(rig.form.shownGame().level), 7);
             // The search's progress takes the line back once the notice has been read.
@@ -400,14 +401,14 @@ class CommandsTest : public QObject {
         bt::Game& g = rig.game();
         QCOMPARE(lineOf(g), lineOf(saved));
         QCOMPARE(&rig.form.shownGame(), &g);
-        QCOMPARE(rig.form.movesbox->game(), &g);
+        QCOMPARE(rig.movesbox->game(), &g);
         rig.key(Qt::Key_Space);
         rig.land();
         rig.startFlight();
         QCOMPARE(int(g.moveNr), 3);
 
         rig.open(file);
-        QVERIFY(!rig.form.gamebox->flying());
+        QVERIFY(!rig.gamebox->flying());
         QVERIFY(!rig.form.session().animating);
         QCOMPARE(int(g.moveNr), 1);
         QVERIFY(rig.boardShows(g));
@@ -427,7 +428,7 @@ class CommandsTest : public QObject {
         QVERIFY(statistics(rig, statform) == QStringList({"0", "0", "0"}));
 
         rig.enterSearch(1);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
         const std::optional<QStringList> solved = statistics(rig, statform);
@@ -442,7 +443,7 @@ class CommandsTest : public QObject {
 
         rig.mode(bt::modeSelect);
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(rig.running());
         QVERIFY(!statistics(rig, statform).has_value());
         rig.form.driver().pauseAndWait();
@@ -460,26 +461,26 @@ class CommandsTest : public QObject {
             ++asked;
             return QString();
         };
-        rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
-        rig.click(rig.form.setup_image);
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 1);
 
         rig.mode(bt::modePlay);
         makeMoves(rig.game(), 1);
         rig.mode(bt::modeReplay);
         rig.startFlight();
-        rig.click(rig.form.setup_image);
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 1);
         rig.land();
 
         rig.mode(bt::modeSelect);
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(rig.running());
-        rig.click(rig.form.setup_image);
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 1);
         rig.form.driver().pauseAndWait();
-        rig.click(rig.form.setup_image);
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 2);
     }
 
@@ -498,7 +499,7 @@ class CommandsTest : public QObject {
         bt::ReportPrinter::Dialogs dialogs;
         dialogs.printersAvailable = [] { return false; };
         dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
-        rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
         if (situation == "flight") {
             rig.mode(bt::modePlay);
             makeMoves(rig.game(), 3);
@@ -506,13 +507,13 @@ class CommandsTest : public QObject {
             rig.startFlight();
         } else if (situation == "search") {
             rig.enterSearch(7);
-            rig.click(rig.form.goBtn);
+            rig.click(rig.goBtn);
             QVERIFY(rig.running());
         }
 
-        rig.click(rig.form.print_image);
+        rig.click(rig.print_image);
         QVERIFY(!rig.form.session().animating);
-        QVERIFY(!rig.form.gamebox->flying());
+        QVERIFY(!rig.gamebox->flying());
         QVERIFY(rig.errors.isEmpty());
         if (situation == "search")
             QVERIFY(rig.running());  // the search goes on; its news may own the line
@@ -531,8 +532,8 @@ class CommandsTest : public QObject {
         bt::ReportPrinter::Dialogs dialogs;
         dialogs.printersAvailable = [] { return false; };
         dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
-        rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
-        rig.click(rig.form.print_image);
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        rig.click(rig.print_image);
         QCOMPARE(rig.errors.size(), 1);
         QVERIFY(rig.errors[0].contains(pdf));
         QCOMPARE(rig.message(), QStringLiteral("printing failed"));
