@@ -181,9 +181,7 @@ void SearchDriver::workerLoop() {
                 // line shown ends at the position, also when the search stops right here, and
                 // the player's moves are gone with it: none stays fixed, or the search would
                 // hold its own first moves as the player's and never back up past them.
-                setStartPosition(searched_, quiet);
-                searched_.lastMove = 0;
-                searched_.searchStart = 1;
+                startOver(searched_, quiet);
                 r = sliceBudgetUsed;
             }
             if (r == sliceBudgetUsed && stopAfter_ != 0 && searched_.trialMoves >= stopAfter_)

@@ -31,8 +31,6 @@ struct BoardRig {
                          [this](const QString& t) { messages.push_back(t.toStdString()); });
         bt::Game& g = session.game;
         bt::setUpLevel(g, board, view, level);
-        g.lastMove = 0;
-        g.searchStart = 1;
         board.showWholeBoard();
         panel.movesboxPaint();
         session.gameMode = bt::modePlay;

@@ -315,9 +315,7 @@ void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart() {
     QVERIFY(searchToBoundary(want, setup.budget, resetCopy.trialMoves));
     QCOMPARE(want.searchStart, before.searchStart);
     NullView quiet;
-    setStartPosition(want, quiet);
-    want.lastMove = 0;
-    want.searchStart = 1;  // the player's moves went with the reset
+    startOver(want, quiet);  // the player's moves went with the reset
     const SliceResult result = searchToEnd(want, setup.budget);
     QCOMPARE(static_cast<int>(rig.driver->searchState()), static_cast<int>(result));
     compareSearch(rig.game(), want);
