@@ -64,17 +64,18 @@ void SearchDriver::enterSearchMode() {
     view_.setMessage(kMsgStartSearch);
 }
 
+// A request for the worker, when it is still searching; false when it has stopped already.
+bool SearchDriver::askWorker(Request request) {
+    std::lock_guard lock(mutex_);
+    if (worker_ != Worker::searching) return false;
+    requests_ = requests_ | request;
+    return true;
+}
+
 void SearchDriver::goBtnClick() {
     if (running()) {
-        {
-            std::lock_guard lock(mutex_);
-            if (worker_ == Worker::searching) {
-                requests_ = requests_ | Request::pause;
-                return;
-            }
-        }
-        // The search ended before the click: its end is what the user gets to see.
-        takeNews();
+        // A search that ended before the click: its end is what the user gets to see.
+        if (!askWorker(Request::pause)) takeNews();
         return;
     }
     startSearch();
@@ -97,13 +98,7 @@ void SearchDriver::startSearch() {
 
 void SearchDriver::resetSearch() {
     if (running()) {
-        {
-            std::lock_guard lock(mutex_);
-            if (worker_ == Worker::searching) {
-                requests_ = requests_ | Request::reset;
-                return;
-            }
-        }
+        if (askWorker(Request::reset)) return;
         takeNews();  // the search had already ended: reset as after any stop
     }
     Game& g = session_.game;

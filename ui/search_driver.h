@@ -109,6 +109,7 @@ class SearchDriver : public QObject {
         Game snapshot;
     };
 
+    bool askWorker(Request request);
     void startSearch();
     void workerLoop();
     void postNews();

@@ -290,11 +290,8 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game loaded = rig.game();
-        loaded.level = 3;
-        bt::buildMoveTable(loaded);
         bt::NullView quiet;
-        bt::setStartPosition(loaded, quiet);
-        bt::setMovesLimitRange(loaded, quiet);
+        bt::setUpLevel(loaded, quiet, 3);
         loaded.maxMoves = 30;
         loaded.ratingItem = 1;
         makeMoves(loaded, 12);

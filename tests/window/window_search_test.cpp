@@ -200,10 +200,8 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game loaded = rig.game();
-        loaded.level = 2;
-        bt::buildMoveTable(loaded);
         bt::NullView quiet;
-        bt::setStartPosition(loaded, quiet);
+        bt::setUpLevel(loaded, quiet, 2);
         loaded.maxMoves = 15;
         makeMoves(loaded, 3);
         enterSearch(rig, 7);
