@@ -143,6 +143,7 @@ class SearchDriverTest : public QObject {
     void goAgainAfterTheEnd_data();
     void goAgainAfterTheEnd();
     void pauseAndWaitHandsTheGameBack();
+    void holdingASearchLetsItGoOn();
     void destroyingTheDriverDuringASearchIsClean();
 };
 
@@ -380,6 +381,47 @@ void SearchDriverTest::pauseAndWaitHandsTheGameBack() {
 
     QVERIFY(rig.goToStop());
     compareSearch(rig.game(), want);
+}
+
+// A hold (for a save) sees the searched game at a slice boundary and reports nothing; the search
+// goes on to the answer it would have found anyway, every trial counted once.
+void SearchDriverTest::holdingASearchLetsItGoOn() {
+    Rig rig(kLevel5);
+    Game want = rig.game();
+    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    rig.driver->whileHeld([&](const Game& g) { QCOMPARE(&g, &rig.game()); });  // no search
+
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
+    const size_t shownBefore = rig.view.shown.size();
+    int64_t heldAt = 0;
+    rig.driver->whileHeld([&](const Game& g) {
+        QVERIFY(&g != &rig.game());
+        QVERIFY(stacksFollowTheLine(g));
+        heldAt = g.trialMoves;
+    });
+    QVERIFY(heldAt > 0);
+    QVERIFY(rig.driver->running());
+    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(rig.view.caption, "pause");
+    QCOMPARE(rig.view.message, kMsgSearching);
+    QVERIFY(rig.view.shown.size() <= shownBefore + 1);  // at most a snapshot queued before
+
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
+    compareSearch(rig.game(), want);
+
+    // A pause asked for before the hold stays a pause.
+    Rig paused(kLevel5);
+    QSignalSpy pausedStop(paused.driver.get(), &SearchDriver::searchStopped);
+    paused.driver->goBtnClick();
+    paused.driver->goBtnClick();
+    paused.driver->whileHeld([&](const Game& g) { QCOMPARE(&g, &paused.game()); });
+    QVERIFY(!paused.driver->running());
+    QCOMPARE(pausedStop.count(), 1);
+    QCOMPARE(paused.view.message, kMsgPaused);
 }
 
 void SearchDriverTest::destroyingTheDriverDuringASearchIsClean() {
