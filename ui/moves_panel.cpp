@@ -34,7 +34,6 @@ MovesPanel::MovesPanel(const Game* game, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     drawMovesFrame();
-    showMoveList();
 }
 
 int MovesPanel::firstShownMove(int moveNr, int rowsShown) {
@@ -53,7 +52,6 @@ QImage MovesPanel::moveMarkerImage() {
 
 void MovesPanel::movesboxPaint() {
     drawMovesFrame();
-    showMoveList();
 }
 
 void MovesPanel::paintEvent(QPaintEvent* event) {
@@ -62,7 +60,14 @@ void MovesPanel::paintEvent(QPaintEvent* event) {
     p.drawImage(r.topLeft(), canvas_, r);
 }
 
+// The panel is drawn once and then only updated, so a frame left without its rows would hide
+// the marker until the list next changes: the rows always follow the frame.
 void MovesPanel::drawMovesFrame() {
+    paintFrame();
+    showMoveList();
+}
+
+void MovesPanel::paintFrame() {
     const int w = kWidth;
     const int h = kHeight;
     {

@@ -32,7 +32,7 @@ class MovesPanel : public QWidget {
     // The 10 x 18 marker picture: a red triangle pointing right on white, white transparent.
     static QImage moveMarkerImage();
 
-    // The whole panel afresh: frame, then the rows.
+    // The whole panel afresh: frame, then the rows and the marker (none without a game).
     void movesboxPaint();
     void drawMovesFrame();
     void showMoveList();
@@ -44,6 +44,8 @@ class MovesPanel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void paintFrame();
+
     const Game* game_;
     QImage canvas_;
     QImage marker_;

@@ -15,6 +15,7 @@ namespace {
 
 const QRgb kFormColor = qRgb(235, 235, 216);
 const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kSilver = qRgb(192, 192, 192);
 const QRgb kBlack = qRgb(0, 0, 0);
 
@@ -502,6 +503,55 @@ class MainWindowTest : public QObject {
         QTest::mouseMove(rig.window(), QPoint(192, 71));  // the same icon again
         QCOMPARE(f.hiliteTag(), uint8_t(4));
         QCOMPARE(f.hiliteRect(), (bt::TRect{174, 54, 226, 83}));
+    }
+
+    // The moves panel's marker as the window shows it: the red triangle beside row 1 at
+    // start-up, after a level change and on entering play, with the frame's edge on the rows
+    // without it.
+    void movesMarkerOnTheWindow() {
+        WindowRig rig;
+        rig.show();
+        bt::Tform1& f = rig.form;
+        const QPoint panel = f.movesbox->mapTo(&f, QPoint(0, 0));
+        // The row whose left strip shows the marker's widest column; 0 for none, -1 for several.
+        auto markerRow = [&]() {
+            const QImage grab = f.grab().toImage();
+            int found = 0;
+            for (int row = 1; row <= 20; ++row) {
+                const int top = panel.y() + 20 * row + 10;
+                const bool red = grab.pixel(panel.x() + 1, top + 8) == kRed &&
+                                 grab.pixel(panel.x() + 9, top + 8) == kRed &&
+                                 grab.pixel(panel.x() + 1, top) == kRed;
+                if (!red) {
+                    if (grab.pixel(panel.x() + 4, top + 8) != qRgb(223, 223, 223)) return -1;
+                    continue;
+                }
+                if (found) return -1;
+                found = row;
+            }
+            return found;
+        };
+        QCOMPARE(markerRow(), 1);
+        rig.level(4);
+        QCOMPARE(markerRow(), 1);
+        rig.mode(bt::modePlay);
+        QCOMPARE(markerRow(), 1);
+        const bt::Game& g = rig.game();
+        for (int i = 1; i <= g.moveTableSize && g.lastMove == 0; ++i) {
+            const bt::TMoveRec e = g.moveTable[i];
+            if (bt::checkPlayerMove(g, e.src, e.dst, e.count) != bt::MoveRule::ok) continue;
+            rig.dragBlock(e.src, g.stacks[e.src].height - e.count + 1, e.dst,
+                          g.stacks[e.dst].height + 1);
+        }
+        QCOMPARE(int(g.lastMove), 1);
+        QCOMPARE(markerRow(), 2);
+        rig.mode(bt::modeSelect);
+        rig.level(2);
+        QCOMPARE(markerRow(), 1);
+        rig.mode(bt::modePlay);
+        QCOMPARE(markerRow(), 1);
+        // The pointer stays where it is for the next window: not over the same button.
+        QTest::mouseMove(rig.window(), QPoint(100, 99));
     }
 
     // The board's view layer lies at (16, 104) of the window; a disabled level button's
