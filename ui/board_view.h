@@ -47,9 +47,9 @@ class BoardView : public QWidget {
     // read nothing of the live game.
     void drawBoard(int level) { canvas_.drawBoard(level); }
     void clearStackWell(int stack) { canvas_.clearStackWell(stack); }
-    void drawBlock(int stack, int row, int color) {
-        canvas_.drawBlock(stack, row, color, session_.showNumbers);
-    }
+    // Blocks in the air keep their look whoever redraws the stacks under them: a flight's
+    // landing slots stay empty until it lands, and lifted blocks stay hatched.
+    void drawBlock(int stack, int row, int color);
 
     // Mouse, with the window's guards: busy, mode, moves limit.
     void gameboxMouseDown(int x, int y);
