@@ -78,6 +78,9 @@ class BoardView : public QWidget {
     void flightStep();
     // Lands a flight at once, as its landing tick would; nothing when none is in the air.
     void landFlightNow();
+    // Layers at the scale of the screen the board is on, redrawn from the shown game with the
+    // blocks in the air where they are; false when the scale was right already.
+    bool matchScreenScale();
     bool flying() const { return flying_; }
     const TFlight& flight() const { return flight_; }
     QTimer& timer1() { return Timer1; }
