@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "io/report_printer.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
+#include "ui/device_pixels.h"
 #include "ui/event_label.h"
 #include "ui/help/helpform.h"
 #include "ui/moves_limit_selector.h"
@@ -114,9 +116,8 @@ QToolButton* makeButton(QWidget* parent, const char* caption, const QRect& geome
 EventLabel* makeIcon(QWidget* parent, const char* picture, int tag, const char* hint, int left,
                      int top) {
     auto* icon = new EventLabel(parent);
-    const QPixmap pixmap(QString::fromLatin1(picture));
-    icon->setPixmap(pixmap);
-    icon->setGeometry(left, top, pixmap.width(), pixmap.height());
+    icon->setPicture(Picture(QString::fromLatin1(picture)));
+    icon->move(left, top);
     icon->Tag = tag;
     icon->setToolTip(QString::fromLatin1(hint));
     icon->setCursor(Qt::PointingHandCursor);
@@ -211,10 +212,11 @@ void Tform1::createControls() {
     setFont(arialFont(12, false));
     setMouseTracking(true);  // FormMouseMove takes the highlight off the file icons
 
-    lumdata = new QLabel(this);
-    const QPixmap logo(QStringLiteral(":/pictures/logo.png"));
-    lumdata->setPixmap(logo);
-    lumdata->setGeometry(16, 8, logo.width(), logo.height());
+    auto* logo = new EventLabel(this);
+    logo->setPicture(Picture(QStringLiteral("logo")));
+    logo->setAttribute(Qt::WA_TransparentForMouseEvents);  // a picture only, as the form sees it
+    logo->move(16, 8);
+    lumdata = logo;
     Label1 = makeLabel(this, "software", 152, 8);
 
     Label3 = new EventLabel(this);
@@ -228,10 +230,10 @@ void Tform1::createControls() {
     Label3->onMouseLeave = [this](EventLabel*) { Label3MouseLeave(); };
     Label3->onClick = [this](EventLabel*) { Label3Click(); };
 
-    open_image = makeIcon(this, ":/pictures/open.png", 1, "open puzzle", 16, 48);
-    save_image = makeIcon(this, ":/pictures/save.png", 2, "save puzzle", 72, 48);
-    print_image = makeIcon(this, ":/pictures/print.png", 3, "print puzzle", 128, 48);
-    setup_image = makeIcon(this, ":/pictures/setup.png", 4, "printer setup", 176, 56);
+    open_image = makeIcon(this, "open", 1, "open puzzle", 16, 48);
+    save_image = makeIcon(this, "save", 2, "save puzzle", 72, 48);
+    print_image = makeIcon(this, "print", 3, "print puzzle", 128, 48);
+    setup_image = makeIcon(this, "setup", 4, "printer setup", 176, 56);
     for (EventLabel* icon : {open_image, save_image, print_image, setup_image})
         icon->onMouseMove = [this](EventLabel* sender) { open_imageMouseMove(sender); };
     open_image->onClick = [this](EventLabel*) { open_imageClick(); };
@@ -618,7 +620,9 @@ void Tform1::open_imageMouseMove(EventLabel* sender) {
     const QRect g = sender->geometry();
     hiliteRect_ = {g.left() - 2, g.top() - 2, g.left() + g.width() + 1, g.top() + g.height() + 1};
     hiliteTag_ = static_cast<uint8_t>(t);
-    update(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1, hiliteRect_.height() + 1);
+    update(repaintRect(
+        QRect(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1, hiliteRect_.height() + 1),
+        devicePixelRatioF()));
 }
 
 void Tform1::FormMouseMove() {
@@ -627,8 +631,9 @@ void Tform1::FormMouseMove() {
 
 void Tform1::eraseHilite() {
     if (hiliteTag_ != 0)
-        update(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1,
-               hiliteRect_.height() + 1);
+        update(repaintRect(QRect(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1,
+                                 hiliteRect_.height() + 1),
+                           devicePixelRatioF()));
     hiliteTag_ = 0;
 }
 
@@ -638,17 +643,18 @@ void Tform1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 // The highlight frame is two pixels wide: each edge of the outline and the pixel to the right
-// of or below it.
+// of or below it. Filled by coverage, the edges stay whole device pixels at a whole device
+// pixel ratio and carry equal ink at any other.
 void Tform1::paintEvent(QPaintEvent*) {
     if (hiliteTag_ == 0) return;
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const TRect& r = hiliteRect_;
-    const int w = r.width() + 1;
-    const int h = r.height() + 1;
-    p.fillRect(r.left, r.top, w, 2, kBlue);
-    p.fillRect(r.left, r.bottom - 1, w, 2, kBlue);
-    p.fillRect(r.left, r.top, 2, h, kBlue);
-    p.fillRect(r.right - 1, r.top, 2, h, kBlue);
+    const QRectF outside(r.left, r.top, r.width() + 1, r.height() + 1);
+    QPainterPath frame;
+    frame.addRect(outside);
+    frame.addRect(outside.adjusted(2, 2, -2, -2));
+    p.fillPath(frame, kBlue);
 }
 
 // The file is read against the live game, so a running search lets go of it first and stays
@@ -693,7 +699,7 @@ void Tform1::save_imageClick() {
 void Tform1::print_imageClick() {
     gamebox->landFlightNow();
     const Game printed = *shownGame_;
-    const QImage board = gamebox->canvas().boardBitmap();
+    const QImage board = gamebox->canvas().boardPicture();
     ReportSink sink;
     sink.message = [this](const QString& text) { setMessageText(text.toStdString()); };
     sink.error = [this](const QString& text) { fileDialogs_.errorBox(this, text); };
