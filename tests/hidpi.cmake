@@ -1,7 +1,7 @@
 # Everything we draw at a device pixel ratio above 1, on the off-screen platform. The ratio is
 # the screen's: each run sets it before the application starts.
 if(TARGET bricktowers_window)
-    add_executable(hidpi_test hidpi/hidpi_test.cpp hidpi/scale_compare.h)
+    add_executable(hidpi_test hidpi/hidpi_test.cpp hidpi/scale_compare.h hidpi/board_reference.h)
     target_include_directories(hidpi_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(hidpi_test PRIVATE bricktowers_window Qt6::Test)
     add_test(NAME hidpi_test COMMAND hidpi_test)
@@ -19,4 +19,14 @@ if(TARGET bricktowers_window)
         set_tests_properties(fractional_test_${ratio} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
     endforeach()
+endif()
+
+# A window moved between two screens of ratio 1 and 2 while the program runs.
+if(TARGET bricktowers_window)
+    add_executable(screen_change_test hidpi/screen_change_test.cpp hidpi/board_reference.h)
+    target_include_directories(screen_change_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(screen_change_test PRIVATE bricktowers_window Qt6::Test)
+    add_test(NAME screen_change_test COMMAND screen_change_test)
+    set_tests_properties(screen_change_test PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/hidpi/two_screens.json")
 endif()

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "board/board_rig.h"
+#include "board_reference.h"
 #include "scale_compare.h"
 #include "ui/cell_font.h"
 #include "ui/event_label.h"
@@ -16,36 +17,6 @@ namespace {
 
 const QRgb kEmpty = qRgb(240, 240, 208);
 const QRgb kFormColor = qRgb(235, 235, 216);
-
-// The board of a game as the rig draws it, at one pixel per logical pixel.
-void drawLikeTheRig(bt::BoardCanvas& one, const bt::Game& g, bool numbers) {
-    one.drawBoard(g.level);
-    for (int s = 1; s <= g.colors(); ++s) {
-        one.clearStackWell(s);
-        for (int row = 1; row <= g.stacks[s].height; ++row)
-            one.drawBlock(s, row, g.stacks[s].blocks[row], numbers);
-    }
-    one.markWholeBoardDirty();
-    one.flushBoard();
-}
-
-// The cells where the numbers of the blocks stand, one pixel wider all round.
-QRegion numberCells(const bt::BoardCanvas& c, const bt::Game& g, bool numbers) {
-    const QFontMetrics fm(bt::cellHeightFont(16, false));
-    QRegion cells;
-    for (int s = 1; s <= g.colors(); ++s)
-        for (int row = 0; row <= (numbers ? int(g.stacks[s].height) : 0); ++row) {
-            const int color = row == 0 ? s : g.stacks[s].blocks[row];
-            const QString text = QString::number(color);
-            const bt::TRect slot = c.blockRect(s, row);
-            const int tw = fm.horizontalAdvance(text);
-            const int th = fm.ascent() + fm.descent();
-            const int x = slot.left + 2 + (60 - tw) / 2;
-            const int y = slot.top + 1 + (30 - th) / 2;
-            cells += QRect(x - 1, y - 1, tw + 2, th + 2);
-        }
-    return cells;
-}
 
 // Records the areas the board repaints.
 class PaintLog : public QObject {
@@ -140,7 +111,7 @@ class HidpiTest : public QObject {
     void boardIsTheDesignDoubled() {
         NumberedRig rig;
         bt::BoardCanvas one(680, 400, 1);
-        drawLikeTheRig(one, rig.game(), true);
+        drawLikeTheBoard(one, rig.game(), true);
         const QRegion numbers = numberCells(one, rig.game(), true);
         QCOMPARE(firstDifference(rig.board.canvas().boardBitmap(), one.boardBitmap(), 2, numbers),
                  QString());
@@ -153,7 +124,7 @@ class HidpiTest : public QObject {
     void blockNumbersAtDeviceResolution() {
         NumberedRig rig;
         bt::BoardCanvas one(680, 400, 1);
-        drawLikeTheRig(one, rig.game(), true);
+        drawLikeTheBoard(one, rig.game(), true);
         const QImage& two = rig.board.canvas().boardBitmap();
         const QImage enlarged = nearestEnlarged(one.boardBitmap(), 2);
         for (const auto& [stack, row] : {std::pair{1, 0}, std::pair{2, 3}, std::pair{5, 4}}) {
@@ -194,7 +165,7 @@ class HidpiTest : public QObject {
         QCOMPARE(log.rects.last(), rig.board.viewCopies().last);
 
         bt::BoardCanvas one(680, 400, 1);
-        drawLikeTheRig(one, rig.game(), true);
+        drawLikeTheBoard(one, rig.game(), true);
         one.hatchLifted(f);
         one.flushBoard();
         one.drawFloating(f);
@@ -207,7 +178,7 @@ class HidpiTest : public QObject {
         rig.board.gameboxMouseUp(270, 150);
         QCOMPARE(int(rig.game().lastMove), 1);
         bt::BoardCanvas dropped(680, 400, 1);
-        drawLikeTheRig(dropped, rig.game(), true);
+        drawLikeTheBoard(dropped, rig.game(), true);
         QCOMPARE(firstDifference(rig.board.canvas().viewBitmap(), dropped.viewBitmap(), 2,
                                  numberCells(dropped, rig.game(), true)),
                  QString());
@@ -219,7 +190,7 @@ class HidpiTest : public QObject {
         }
         const bt::TFlight back = rig.board.flight();
         bt::BoardCanvas flying(680, 400, 1);
-        drawLikeTheRig(flying, rig.game(), true);
+        drawLikeTheBoard(flying, rig.game(), true);
         for (int i = 0; i < back.count; ++i) flying.clearSlot(back.dstStack, back.dstRow + i);
         flying.flushBoard();
         flying.drawFloating(back);
@@ -229,7 +200,7 @@ class HidpiTest : public QObject {
 
         QVERIFY(rig.flyToLanding() > 0);
         bt::BoardCanvas landed(680, 400, 1);
-        drawLikeTheRig(landed, rig.game(), true);
+        drawLikeTheBoard(landed, rig.game(), true);
         QCOMPARE(firstDifference(rig.board.canvas().viewBitmap(), landed.viewBitmap(), 2,
                                  numberCells(landed, rig.game(), true)),
                  QString());
