@@ -1,7 +1,19 @@
-// Cost of one drag step and one flight step on the board, and the screen area each copies.
+// Cost of one drag step and one flight step on the board, and the screen area each copies, at
+// device pixel ratio 1 and 2. The ratio is the screen's, fixed when the application starts: run
+// without --ratio, the program runs itself once at each ratio and compares the two.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/move_list.h"
 #include "core/puzzle.h"
@@ -27,14 +39,18 @@ struct Board {
     }
 };
 
-void reportCopies(benchmark::State& state, const bt::CopyStats& before,
+// Areas in logical pixels; at a device pixel ratio of n a copy moves n x n times as many.
+void reportCopies(benchmark::State& state, const Board& b, const bt::CopyStats& before,
                   const bt::CopyStats& after) {
     const double copies = static_cast<double>(after.copies - before.copies);
     const double area = static_cast<double>(after.area - before.area);
+    const int scale = b.board.canvas().scale();
     state.counters["px_per_copy"] = copies > 0 ? area / copies : 0;
+    state.counters["device_px_per_copy"] = copies > 0 ? area * scale * scale / copies : 0;
     state.counters["copies_per_step"] =
         benchmark::Counter(copies, benchmark::Counter::kAvgIterations);
     state.counters["board_px"] = bt::kGameboxWidth * bt::kGameboxHeight;
+    state.counters["ratio"] = b.board.devicePixelRatioF();
 }
 
 // A pair lifted from stack 1 of level 3 and moved a few pixels per mouse move:
@@ -50,9 +66,8 @@ void BM_DragStep(benchmark::State& state) {
         const int d = i++ & 7;
         b.board.gameboxMouseMove(200 + 4 * d, 210 - 2 * d);
     }
-    reportCopies(state, before, b.board.viewCopies());
+    reportCopies(state, b, before, b.board.viewCopies());
 }
-BENCHMARK(BM_DragStep);
 
 // A pair flying across level 7 from stack 1 to stack 9 and back, one tick per iteration.
 void BM_FlightStep(benchmark::State& state) {
@@ -77,16 +92,74 @@ void BM_FlightStep(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    reportCopies(state, before, b.board.viewCopies());
+    reportCopies(state, b, before, b.board.viewCopies());
     state.counters["landings"] = static_cast<double>(landings);
 }
-BENCHMARK(BM_FlightStep);
+
+// One run at the given ratio, its console output passed on and its results kept in a file.
+bool runAtRatio(const QString& self, int ratio, const QStringList& args, const QString& results) {
+    QStringList childArgs = args;
+    childArgs << QStringLiteral("--ratio=%1").arg(ratio)
+              << QStringLiteral("--benchmark_out=%1").arg(results)
+              << QStringLiteral("--benchmark_out_format=json");
+    std::printf("== device pixel ratio %d\n", ratio);
+    std::fflush(stdout);
+    return QProcess::execute(self, childArgs) == 0;
+}
+
+// Real time in nanoseconds per iteration of each benchmark in a results file, by name: the
+// single run, or the median of repetitions.
+QJsonObject timesIn(const QString& results) {
+    QFile file(results);
+    QJsonObject times;
+    if (!file.open(QIODevice::ReadOnly)) return times;
+    for (const QJsonValue& b : QJsonDocument::fromJson(file.readAll())["benchmarks"].toArray()) {
+        const bool aggregate = b["run_type"].toString() == QLatin1String("aggregate");
+        if (aggregate && b["aggregate_name"].toString() != QLatin1String("median")) continue;
+        if (!aggregate && b["repetitions"].toInt() > 1) continue;
+        times[b["run_name"].toString()] = b["real_time"].toDouble();
+    }
+    return times;
+}
+
+int compareRatios(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    const QString self = args.takeFirst();
+    QTemporaryDir dir;
+    const QString one = dir.filePath(QStringLiteral("ratio1.json"));
+    const QString two = dir.filePath(QStringLiteral("ratio2.json"));
+    if (!runAtRatio(self, 1, args, one) || !runAtRatio(self, 2, args, two)) return 1;
+    const QJsonObject t1 = timesIn(one);
+    const QJsonObject t2 = timesIn(two);
+    std::printf("== a step at ratio 2 against ratio 1\n%-14s %10s %10s %8s\n", "", "ratio 1",
+                "ratio 2", "2 / 1");
+    for (auto it = t1.begin(); it != t1.end(); ++it) {
+        if (!t2.contains(it.key()) || it.value().toDouble() <= 0) continue;
+        std::printf("%-14s %7.2f us %7.2f us %8.2f\n", qPrintable(it.key()),
+                    it.value().toDouble() / 1000, t2[it.key()].toDouble() / 1000,
+                    t2[it.key()].toDouble() / it.value().toDouble());
+    }
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    double ratio = 0;  // any ratio may be asked for, 1.5 say
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--ratio=", 8) == 0) {
+            ratio = std::atof(argv[i] + 8);
+            for (int k = i; k < argc; ++k) argv[k] = argv[k + 1];
+            --argc;
+            break;
+        }
+    if (ratio <= 0) return compareRatios(argc, argv);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(ratio));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_DragStep", BM_DragStep);
+    benchmark::RegisterBenchmark("BM_FlightStep", BM_FlightStep);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

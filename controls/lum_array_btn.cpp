@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/device_pixels.h"
+
 namespace bt {
 
 namespace {
@@ -117,12 +119,14 @@ void TLumArrayBtn::FitSize() {
     const int w = (fBtnWidth + fBtnSpacing) * fColumns + 2 * fBorder - fBtnSpacing;
     const int h = (fBtnHeight + fBtnSpacing) * fRows + 2 * fBorder - fBtnSpacing;
     setFixedSize(w, h);
-    if (image.size() != QSize(w, h)) {
-        endCanvas();
-        image = QImage(w, h, QImage::Format_RGB32);
-        image.fill(Color().rgb());
-    }
+    if (logicalSize(image) != QSize(w, h)) newImage(renderScale(devicePixelRatioF()));
     invalidateControl();
+}
+
+void TLumArrayBtn::newImage(int scale) {
+    endCanvas();
+    image = backingImage(size(), scale);
+    image.fill(Color().rgb());
 }
 
 QRect TLumArrayBtn::GetBtnRect(std::uint8_t BtnNr) const {
@@ -139,7 +143,7 @@ void TLumArrayBtn::DrawBtn(std::uint8_t n, TBtnStatus s) {
     if (s == stHidden) {
         setBrushColor(Color().rgb());
         fillRect(L, T, R, B);
-        update(r);
+        updateArea(r);
         return;
     }
     QRgb faceColor = btnColors->face, first = btnColors->shadow, second = btnColors->shadow;
@@ -169,7 +173,7 @@ void TLumArrayBtn::DrawBtn(std::uint8_t n, TBtnStatus s) {
         penColor = first;
         roundRect(L + 1, T + 1, R, B, corner, corner);
     }
-    update(r);
+    updateArea(r);
     if (onBtnPaint) {
         const bool began = beginCanvas();
         onBtnPaint(this, n, s);
@@ -244,10 +248,20 @@ void TLumArrayBtn::invalidateControl() {
     update();
 }
 
+// A change of the screen's device pixel ratio needs the control drawn afresh at its scale.
 void TLumArrayBtn::paintEvent(QPaintEvent* event) {
+    const int scale = renderScale(devicePixelRatioF());
+    if (scale != scaleOf(image)) {
+        newImage(scale);
+        invalidateControl();
+    }
     if (paintPending) Paint();
     QPainter p(this);
-    p.drawImage(event->rect(), image, event->rect());
+    drawBacking(p, image, event->rect(), devicePixelRatioF());
+}
+
+void TLumArrayBtn::updateArea(const QRect& r) {
+    update(repaintRect(r, devicePixelRatioF()));
 }
 
 void TLumArrayBtn::changeEvent(QEvent* event) {
@@ -314,16 +328,17 @@ void TLumArrayBtn::setBrushColor(QRgb c) {
     }
 }
 
+// The primitives take logical pixels; each is a block of scale x scale device pixels.
 void TLumArrayBtn::plot(int x, int y, QRgb c) {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
+    setLogicalPixel(image, x, y, c);
 }
 
 void TLumArrayBtn::fillRect(int x1, int y1, int x2, int y2) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, image.width());
-    y2 = std::min(y2, image.height());
+    const int n = scaleOf(image);
+    x1 = std::max(x1, 0) * n;
+    y1 = std::max(y1, 0) * n;
+    x2 = std::min(x2 * n, image.width());
+    y2 = std::min(y2 * n, image.height());
     for (int y = y1; y < y2; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::fill(row + x1, row + std::max(x1, x2), brushColor);
@@ -367,14 +382,22 @@ void TLumArrayBtn::roundRect(int x1, int y1, int x2, int y2, int w, int h) {
         innerPath.addRoundedRect(inner, std::max(0.0, w / 2.0 - penWidth),
                                  std::max(0.0, h / 2.0 - penWidth));
     }
-    const bool began = beginCanvas();
-    canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setPen(Qt::NoPen);
-    canvas.fillPath(outerPath, QColor(penColor));
-    if (brushSolid && !innerPath.isEmpty()) canvas.fillPath(innerPath, QColor(brushColor));
-    canvas.restore();
-    if (began) endCanvas();
+    // Filled at one pixel per logical pixel and enlarged, so that the shape is the same at
+    // every scale.
+    QImage shape(x2, y2, QImage::Format_ARGB32);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.fillPath(outerPath, QColor(penColor));
+        if (brushSolid && !innerPath.isEmpty()) p.fillPath(innerPath, QColor(brushColor));
+    }
+    for (int y = std::max(y1, 0); y < y2; ++y)
+        for (int x = std::max(x1, 0); x < x2; ++x) {
+            const QRgb px = shape.pixel(x, y);
+            if (qAlpha(px) != 0) plot(x, y, px | 0xFF000000u);
+        }
 }
 
 // Opens the canvas painter with the kept state; false when it was already open (a handler

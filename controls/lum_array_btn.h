@@ -26,7 +26,10 @@ using TNotifyEvent = std::function<void(QObject* sender)>;
 // The control draws into its own RGB32 image (its canvas) and blits it in paintEvent. A button
 // is redrawn into the image as soon as its look changes; the background, the frame and all
 // buttons are drawn by Paint, which runs on the next paint event after the control was
-// invalidated (size, shape, colour, enabled state) or when called directly.
+// invalidated (size, shape, colour, enabled state, the screen's device pixel ratio) or when
+// called directly. The image holds the screen's scale of device pixels per logical pixel:
+// everything is placed in logical pixels, edges and faces enlarge exactly, and captions are
+// drawn at the screen's resolution.
 class TLumArrayBtn : public QWidget {
     Q_OBJECT
 
@@ -67,6 +70,7 @@ class TLumArrayBtn : public QWidget {
     // and opaque background, so drawn text sits on the face. The font, pen and brush a handler
     // leaves are kept for the next handler call. Outside onBtnPaint it is inactive.
     QPainter& Canvas() { return canvas; }
+    // In device pixels.
     const QImage& canvasImage() const { return image; }
 
     TBtnStatus btnStatus(std::uint8_t BtnNr) const;
@@ -102,6 +106,8 @@ class TLumArrayBtn : public QWidget {
     int btnCount() const { return fRows * fColumns; }
     void setStatus(std::uint8_t n, TBtnStatus s);
     void invalidateControl();
+    void newImage(int scale);
+    void updateArea(const QRect& r);
 
     // The drawing primitives of the canvas, with half-open rectangles and lines that leave out
     // their end point.

@@ -3,4 +3,8 @@ if(TARGET bricktowers)
     add_test(NAME e2e COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_test.sh
                                    $<TARGET_FILE:bricktowers>)
     set_tests_properties(e2e PROPERTIES TIMEOUT 240)
+    # Once more at device pixel ratio 2, every checked pixel a 2 x 2 block.
+    add_test(NAME e2e_ratio2 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_test.sh
+                                          $<TARGET_FILE:bricktowers> 2)
+    set_tests_properties(e2e_ratio2 PROPERTIES TIMEOUT 300)
 endif()

@@ -8,6 +8,7 @@
 #include "core/level_table.h"
 #include "ui/board_colors.h"
 #include "ui/cell_font.h"
+#include "ui/device_pixels.h"
 #include "ui/pixel_draw.h"
 #include "ui/shaded_frame.h"
 
@@ -30,24 +31,42 @@ void widen(TRect& dirty, bool& set, const TRect& r) {
     dirty.bottom = std::max(dirty.bottom, r.bottom);
 }
 
-void copyRect(const QImage& from, QImage& to, const QRect& r) {
-    const size_t bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(from.constScanLine(y)) + r.left();
-        auto* dst = reinterpret_cast<uint32_t*>(to.scanLine(y)) + r.left();
-        std::memcpy(dst, src, bytes);
-    }
-}
-
 }  // namespace
 
-BoardCanvas::BoardCanvas(int width, int height)
-    : boardBitmap_(width, height, QImage::Format_RGB32),
-      viewBitmap_(width, height, QImage::Format_RGB32),
+BoardCanvas::BoardCanvas(int width, int height, int scale)
+    : scale_(std::max(1, scale)),
+      boardBitmap_(backingImage(QSize(width, height), scale_)),
+      viewBitmap_(backingImage(QSize(width, height), scale_)),
       blockFont_(cellHeightFont(16, false)),
       box_(boardBoxFor(1, width, height)) {
     boardBitmap_.fill(Qt::black);
     viewBitmap_.fill(Qt::black);
+    if (scale_ > 1) {
+        boardPicture_ = QImage(width, height, QImage::Format_RGB32);
+        boardPicture_.fill(Qt::black);
+    }
+}
+
+void BoardCanvas::rescale(int scale) {
+    const QSize size = logicalSize(boardBitmap_);
+    scale_ = std::max(1, scale);
+    boardBitmap_ = backingImage(size, scale_);
+    viewBitmap_ = backingImage(size, scale_);
+    boardBitmap_.fill(Qt::black);
+    viewBitmap_.fill(Qt::black);
+    boardPicture_ = QImage();
+    if (scale_ > 1) {
+        boardPicture_ = QImage(size, QImage::Format_RGB32);
+        boardPicture_.fill(Qt::black);
+    }
+    boardDirtySet_ = false;
+    viewDirtySet_ = false;
+    if (!boardDrawn_) return;
+    // The same texture again, and the sequence left where it was for the next level.
+    const uint32_t next = textureSeed_;
+    textureSeed_ = boardSeed_;
+    drawBoard(level_);
+    textureSeed_ = next;
 }
 
 int BoardCanvas::rows() const {
@@ -68,9 +87,10 @@ void BoardCanvas::markViewDirty(const TRect& r) {
 
 void BoardCanvas::flushBoard() {
     if (!boardDirtySet_) return;
-    const QRect r = boardDirty_.toQRect().intersected(boardBitmap_.rect());
+    const QRect r =
+        boardDirty_.toQRect().intersected(QRect(QPoint(0, 0), logicalSize(boardBitmap_)));
     if (!r.isEmpty()) {
-        copyRect(boardBitmap_, viewBitmap_, r);
+        copyLogicalRect(boardBitmap_, viewBitmap_, r);
         boardCopies_.add(r);
     }
     boardDirtySet_ = false;
@@ -80,22 +100,25 @@ void BoardCanvas::flushBoard() {
 QRect BoardCanvas::takeViewDirty() {
     if (!viewDirtySet_) return {};
     viewDirtySet_ = false;
-    return viewDirty_.toQRect().intersected(viewBitmap_.rect());
+    return viewDirty_.toQRect().intersected(QRect(QPoint(0, 0), logicalSize(viewBitmap_)));
 }
 
 void BoardCanvas::markWholeBoardDirty() {
-    boardDirty_ = {0, 0, boardBitmap_.width(), boardBitmap_.height()};
+    const QSize size = logicalSize(boardBitmap_);
+    boardDirty_ = {0, 0, size.width(), size.height()};
     boardDirtySet_ = true;
 }
 
 void BoardCanvas::drawBoard(int level) {
     level_ = level;
+    boardDrawn_ = true;
     const int n = levelTable[level].colors;
     const int r = levelTable[level].rows;
-    box_ = boardBoxFor(level, boardBitmap_.width(), boardBitmap_.height());
+    const QSize size = logicalSize(boardBitmap_);
+    box_ = boardBoxFor(level, size.width(), size.height());
     paintTexture();
-    {
-        QPainter p(&boardBitmap_);
+    onBoardLayers([&](QImage& layer) {
+        QPainter p(&layer);
         drawRaisedFrame(p, box_.left, box_.top, box_.right, box_.bottom);
         for (int s = 1; s <= n; ++s) {
             const TRect f = wellFrameRect(box_, r, s);
@@ -105,71 +128,92 @@ void BoardCanvas::drawBoard(int level) {
             const TRect f = baseFrameRect(box_, r, s);
             drawSunkenFrame(p, f.left, f.top, f.right, f.bottom);
         }
-    }
+    });
     for (int s = 1; s <= n; ++s) drawBlock(s, 0, s, false);
-    copyRect(boardBitmap_, viewBitmap_, boardBitmap_.rect());
+    copyLogicalRect(boardBitmap_, viewBitmap_, QRect(QPoint(0, 0), size));
 }
 
+// One value of the sequence per logical pixel, row by row: at a larger scale each becomes a
+// block of device pixels, so the texture is the same at every scale.
 void BoardCanvas::paintTexture() {
-    const int w = boardBitmap_.width();
-    const int h = boardBitmap_.height();
+    boardSeed_ = textureSeed_;
+    const QSize size = logicalSize(boardBitmap_);
+    const int w = size.width();
+    const int h = size.height();
+    const int n = scale_;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(boardBitmap_.scanLine(y));
+        auto* row = reinterpret_cast<uint32_t*>(boardBitmap_.scanLine(y * n));
         for (int x = 0; x < w; ++x) {
             textureSeed_ = textureSeed_ * 134775813u + 1u;
             const uint32_t v = textureSeed_ >> 28;  // the top four bits: 0..15
-            row[x] = kOpaque | (0xF0F0F0u - v * 0x020202u);
+            const uint32_t pixel = kOpaque | (0xF0F0F0u - v * 0x020202u);
+            std::fill(row + x * n, row + (x + 1) * n, pixel);
+            if (n > 1) reinterpret_cast<uint32_t*>(boardPicture_.scanLine(y))[x] = pixel;
         }
+        for (int dy = 1; dy < n; ++dy)
+            std::memcpy(boardBitmap_.scanLine(y * n + dy), row,
+                        static_cast<size_t>(w) * n * sizeof(uint32_t));
     }
-    QPainter p(&boardBitmap_);
-    outlineRect(p, 0, 0, w, h, Qt::black);
+    onBoardLayers([&](QImage& layer) {
+        QPainter p(&layer);
+        outlineRect(p, 0, 0, w, h, Qt::black);
+    });
 }
 
 void BoardCanvas::clearStackWell(int stack) {
     const TRect r = wellRect(box_, rows(), stack);
-    QPainter p(&boardBitmap_);
-    fillHalfOpen(p, r.left, r.top, r.right, r.bottom, toQColor(colorTable[0]));
+    onBoardLayers([&](QImage& layer) {
+        QPainter p(&layer);
+        fillHalfOpen(p, r.left, r.top, r.right, r.bottom, toQColor(colorTable[0]));
+    });
     markBoardDirty(r);
 }
 
 void BoardCanvas::clearSlot(int stack, int row) {
     const TRect r = blockRect(stack, row);
     markBoardDirty(r);
-    QPainter p(&boardBitmap_);
-    fillHalfOpen(p, r.left, r.top, r.right, r.bottom, toQColor(colorTable[0]));
+    onBoardLayers([&](QImage& layer) {
+        QPainter p(&layer);
+        fillHalfOpen(p, r.left, r.top, r.right, r.bottom, toQColor(colorTable[0]));
+    });
 }
 
+// The number is placed by the font's metrics at one pixel per logical pixel, so that it stands
+// where it stands at scale 1; a larger scale only draws its glyphs finer.
 void BoardCanvas::drawBlock(int stack, int row, int color, bool showNumbers) {
     const TRect slot = blockRect(stack, row);
     markBoardDirty(slot);
     const TRect r{slot.left + 2, slot.top + 1, slot.right - 2, slot.bottom - 1};
     const QColor face = toQColor(colorTable[color]);
-    QPainter p(&boardBitmap_);
-    filledRect(p, r.left, r.top, r.right, r.bottom, Qt::black, face);
-    if (showNumbers || row == 0) {
+    const bool numbered = showNumbers || row == 0;
+    const QString text = QString::number(color);
+    const QFontMetrics fm(blockFont_);
+    const int tw = fm.horizontalAdvance(text);
+    const int th = fm.ascent() + fm.descent();
+    const int x = r.left + (60 - tw) / 2;
+    const int y = r.top + (30 - th) / 2;
+    onBoardLayers([&](QImage& layer) {
+        QPainter p(&layer);
+        filledRect(p, r.left, r.top, r.right, r.bottom, Qt::black, face);
+        if (!numbered) return;
         p.setFont(blockFont_);
-        const QString text = QString::number(color);
-        const QFontMetrics fm = p.fontMetrics();
-        const int tw = fm.horizontalAdvance(text);
-        const int th = fm.ascent() + fm.descent();
-        const int x = r.left + (60 - tw) / 2;
-        const int y = r.top + (30 - th) / 2;
         fillHalfOpen(p, x, y, x + tw, y + th, face);  // the text's opaque cell
         drawTextAt(p, x, y, text, Qt::black);
-    }
+    });
 }
 
 void BoardCanvas::hatchRect(const TRect& rect) {
     const uint32_t pixel = kOpaque | colorToPixel(colorTable[0]);
+    const QSize size = logicalSize(boardBitmap_);
     const int y1 = std::max(rect.top + 1, 0);
-    const int y2 = std::min(rect.bottom - 2, boardBitmap_.height() - 1);
+    const int y2 = std::min(rect.bottom - 2, size.height() - 1);
     const int x1 = std::max(rect.left + 2, 0);
-    const int x2 = std::min(rect.right - 3, boardBitmap_.width() - 1);
-    for (int y = y1; y <= y2; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(boardBitmap_.scanLine(y));
-        for (int x = x1; x <= x2; ++x)
-            if ((x & 3) == (y & 3)) line[x] = pixel;
-    }
+    const int x2 = std::min(rect.right - 3, size.width() - 1);
+    onBoardLayers([&](QImage& layer) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if ((x & 3) == (y & 3)) setLogicalPixel(layer, x, y, pixel);
+    });
     markBoardDirty(rect);
 }
 

@@ -26,12 +26,25 @@ struct CopyStats {
 // boardBitmap holds the board without floating blocks; viewBitmap is a copy of it with the
 // floating blocks on top, and is what the screen shows. Drawing marks what it changed; the
 // flushes copy the pending rectangle, clipped to the layers, one stage further.
+//
+// Everything is placed in logical pixels. The layers hold `scale` x `scale` device pixels per
+// logical pixel: flat areas, frames, hatching and the texture are the one-pixel design
+// enlarged exactly, and only the text gains detail.
 class BoardCanvas {
   public:
-    explicit BoardCanvas(int width = kGameboxWidth, int height = kGameboxHeight);
+    explicit BoardCanvas(int width = kGameboxWidth, int height = kGameboxHeight, int scale = 1);
 
+    int scale() const { return scale_; }
+    // The layers at another scale, with the board of the last level drawn again (the same
+    // texture) and the copies up to date; the stacks are the caller's to draw.
+    void rescale(int scale);
+
+    // In device pixels: scale x the logical size, the device pixel ratio set to the scale.
     const QImage& boardBitmap() const { return boardBitmap_; }
     const QImage& viewBitmap() const { return viewBitmap_; }
+    // The board layer at one device pixel per logical pixel, as the printed report takes it:
+    // the board layer itself at scale 1, else a copy drawn alongside it.
+    const QImage& boardPicture() const { return scale_ == 1 ? boardBitmap_ : boardPicture_; }
 
     // The level whose board was drawn last; geometry follows it, not the live game.
     int level() const { return level_; }
@@ -67,12 +80,23 @@ class BoardCanvas {
     void drawFloating(const TFlight& flight);
 
   private:
+    // Runs a drawing on the board layer and, above scale 1, on the one-pixel copy.
+    template <typename Draw>
+    void onBoardLayers(Draw draw) {
+        draw(boardBitmap_);
+        if (scale_ > 1) draw(boardPicture_);
+    }
+
+    int scale_;
     QImage boardBitmap_;
     QImage viewBitmap_;
+    QImage boardPicture_;
     QFont blockFont_;
     int level_ = 1;
+    bool boardDrawn_ = false;
     BoardBox box_;
     uint32_t textureSeed_ = 0;  // never from the clock: the first board is the same every run
+    uint32_t boardSeed_ = 0;    // the seed the texture on show started from
 
     TRect boardDirty_;
     bool boardDirtySet_ = false;

@@ -148,9 +148,9 @@ void BoardView::cancelDragNow() {
 // A flight started by a key while the mouse still holds blocks: put them back unhatched, so
 // that the flight's own drawing starts from a clean board.
 void BoardView::cancelDrag() {
+    dragState_ = DragState::idle;
     drawBlock(flight_.srcStack, flight_.srcRow, flight_.color1);
     if (flight_.count == 2) drawBlock(flight_.srcStack, flight_.srcRow + 1, flight_.color2);
-    dragState_ = DragState::idle;
     setCursor(Qt::ArrowCursor);
 }
 

@@ -6,6 +6,15 @@
 
 namespace bt {
 
+namespace {
+
+// The slot lies among the `count` slots from (atStack, atRow) upwards.
+bool amongSlots(int stack, int row, int atStack, int atRow, int count) {
+    return stack == atStack && row >= atRow && row < atRow + count;
+}
+
+}  // namespace
+
 void BoardView::startForwardFlight(int moveNumber) {
     const TMoveRec e = session_.game.moveOf(moveNumber);
     startMoveFlight(e.src, e.dst, e.count);
@@ -90,15 +99,27 @@ void BoardView::landFlightNow() {
     if (flying_) land();
 }
 
+// The blocks are on the ground before they are drawn there.
 void BoardView::land() {
     Timer1.stop();
+    dragState_ = DragState::idle;
+    flying_ = false;
     drawBlock(flight_.dstStack, flight_.dstRow, flight_.color1);
     if (flight_.count == 2) drawBlock(flight_.dstStack, flight_.dstRow + 1, flight_.color2);
     flushBoard();
     flushView();
-    dragState_ = DragState::idle;
-    flying_ = false;
     session_.animating = false;
+}
+
+void BoardView::drawBlock(int stack, int row, int color) {
+    // A flight of a move lands in its destination slots; a refused drop returns to its source.
+    const bool moveFlight = flying_ && dragState_ == DragState::idle;
+    if (moveFlight && amongSlots(stack, row, flight_.dstStack, flight_.dstRow, flight_.count))
+        return;
+    canvas_.drawBlock(stack, row, color, session_.showNumbers);
+    if (dragState_ != DragState::idle &&
+        amongSlots(stack, row, flight_.srcStack, flight_.srcRow, flight_.count))
+        canvas_.hatchRect(blockRect(stack, row));
 }
 
 }  // namespace bt

@@ -5,11 +5,15 @@
 #include <QPainter>
 
 #include "core/puzzle.h"
+#include "ui/device_pixels.h"
 
 namespace bt {
 
-BoardView::BoardView(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
-    setFixedSize(canvas_.viewBitmap().size());
+BoardView::BoardView(Session& session, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      canvas_(kGameboxWidth, kGameboxHeight, renderScale(devicePixelRatioF())) {
+    setFixedSize(kGameboxWidth, kGameboxHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     Timer1.setInterval(10);
@@ -20,7 +24,7 @@ void BoardView::flushView() {
     const QRect r = canvas_.takeViewDirty();
     if (r.isEmpty()) return;
     viewCopies_.add(r);
-    repaint(r);
+    repaint(repaintRect(r, devicePixelRatioF()));
 }
 
 void BoardView::showWholeBoard() {
@@ -29,11 +33,11 @@ void BoardView::showWholeBoard() {
     flushView();
 }
 
-// gameboxPaint: the view layer is what the screen shows.
+// gameboxPaint: the view layer is what the screen shows, at the screen's resolution.
 void BoardView::paintEvent(QPaintEvent* event) {
+    matchScreenScale();
     QPainter p(this);
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), canvas_.viewBitmap(), r);
+    drawBacking(p, canvas_.viewBitmap(), event->rect(), devicePixelRatioF());
 }
 
 void BoardView::gameboxMouseDown(int x, int y) {

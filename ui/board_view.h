@@ -42,9 +42,9 @@ class BoardView : public QWidget {
     // read nothing of the live game.
     void drawBoard(int level) { canvas_.drawBoard(level); }
     void clearStackWell(int stack) { canvas_.clearStackWell(stack); }
-    void drawBlock(int stack, int row, int color) {
-        canvas_.drawBlock(stack, row, color, session_.showNumbers);
-    }
+    // Blocks in the air keep their look whoever redraws the stacks under them: a flight's
+    // landing slots stay empty until it lands, and lifted blocks stay hatched.
+    void drawBlock(int stack, int row, int color);
 
     // Mouse, with the window's guards: busy, mode, moves limit.
     void gameboxMouseDown(int x, int y);
@@ -74,6 +74,9 @@ class BoardView : public QWidget {
     void flightStep();
     // Lands a flight at once, as its landing tick would; nothing when none is in the air.
     void landFlightNow();
+    // Layers at the scale of the screen the board is on, redrawn from the shown game with the
+    // blocks in the air where they are; false when the scale was right already.
+    bool matchScreenScale();
     bool flying() const { return flying_; }
     const TFlight& flight() const { return flight_; }
     QTimer& timer1() { return Timer1; }

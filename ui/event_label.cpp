@@ -2,10 +2,28 @@
 #include "ui/event_label.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace bt {
 
 EventLabel::EventLabel(QWidget* parent) : QLabel(parent) {}
+
+void EventLabel::setPicture(const Picture& picture) {
+    picture_ = picture;
+    resize(picture.size());
+    update();
+}
+
+// The picture is chosen as it is painted, so that it follows the window to a screen of another
+// device pixel ratio.
+void EventLabel::paintEvent(QPaintEvent* event) {
+    if (picture_.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(QPoint(0, 0), picture_.at(devicePixelRatioF()));
+}
 
 // A click is a left press and a release over the label, as with a button.
 void EventLabel::mousePressEvent(QMouseEvent* event) {

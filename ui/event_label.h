@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <functional>
 
+#include "ui/picture.h"
+
 namespace bt {
 
 // A picture or text on the form that acts on the mouse through the owner's handlers. `Tag`
@@ -14,6 +16,11 @@ class EventLabel : public QLabel {
   public:
     explicit EventLabel(QWidget* parent = nullptr);
 
+    // Shows a picture, at the resolution of the screen the label is on, in a label of the
+    // picture's logical size.
+    void setPicture(const Picture& picture);
+    const Picture& picture() const { return picture_; }
+
     int Tag = 0;
     std::function<void(EventLabel* sender)> onClick;
     std::function<void(EventLabel* sender)> onMouseMove;  // needs mouse tracking
@@ -21,6 +28,7 @@ class EventLabel : public QLabel {
     std::function<void(EventLabel* sender)> onMouseLeave;
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -29,6 +37,7 @@ class EventLabel : public QLabel {
 
   private:
     bool pressed_ = false;
+    Picture picture_;
 };
 
 }  // namespace bt

@@ -104,7 +104,7 @@ void FileCommands::save() {
 void FileCommands::print() {
     board_.landFlightNow();
     const Game printed = session_.game;
-    const QImage board = board_.canvas().boardBitmap();
+    const QImage board = board_.canvas().boardPicture();
     ReportSink sink;
     sink.message = [this](const QString& text) { emit messageRequested(text); };
     sink.error = [this](const QString& text) { dialogs_.errorBox(dialogParent_, text); };

@@ -2,7 +2,10 @@
 #include "ui/icon_highlight.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
+
+#include "ui/device_pixels.h"
 
 namespace bt {
 
@@ -28,21 +31,23 @@ void IconHighlight::clear() {
 
 // The frame's two-pixel edges reach one pixel beyond the outline's exclusive edges.
 void IconHighlight::repaintFrame() {
-    form_.update(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1,
-                 hiliteRect_.height() + 1);
+    form_.update(repaintRect(
+        QRect(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1, hiliteRect_.height() + 1),
+        form_.devicePixelRatioF()));
 }
 
 // The frame is two pixels wide: each edge of the outline and the pixel to the right of or
-// below it.
+// below it. Filled by coverage, the edges stay whole device pixels at a whole device pixel
+// ratio and carry equal ink at any other.
 void IconHighlight::paint(QPainter& p) const {
     if (hiliteTag_ == 0) return;
+    p.setRenderHint(QPainter::Antialiasing);
     const TRect& r = hiliteRect_;
-    const int w = r.width() + 1;
-    const int h = r.height() + 1;
-    p.fillRect(r.left, r.top, w, 2, kBlue);
-    p.fillRect(r.left, r.bottom - 1, w, 2, kBlue);
-    p.fillRect(r.left, r.top, 2, h, kBlue);
-    p.fillRect(r.right - 1, r.top, 2, h, kBlue);
+    const QRectF outside(r.left, r.top, r.width() + 1, r.height() + 1);
+    QPainterPath frame;
+    frame.addRect(outside);
+    frame.addRect(outside.adjusted(2, 2, -2, -2));
+    p.fillPath(frame, kBlue);
 }
 
 }  // namespace bt

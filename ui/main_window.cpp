@@ -29,6 +29,7 @@
 #include "ui/help/helpform.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
+#include "ui/picture.h"
 #include "ui/screen_view.h"
 #include "ui/stat_form.h"
 #include "ui/state_report.h"
@@ -134,9 +135,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* caption,
 EventLabel* makeIcon(QWidget* parent, const char* name, const char* picture, int tag,
                      const char* hint) {
     auto* icon = place(new EventLabel(parent), name);
-    const QPixmap pixmap(QString::fromLatin1(picture));
-    icon->setPixmap(pixmap);
-    icon->resize(pixmap.deviceIndependentSize().toSize());
+    icon->setPicture(Picture(QString::fromLatin1(picture)));
     icon->Tag = tag;
     icon->setToolTip(QString::fromLatin1(hint));
     icon->setCursor(Qt::PointingHandCursor);
@@ -249,19 +248,20 @@ void Tform1::createControls() {
     setFont(arialFont(12, false));
     setMouseTracking(true);  // the mouse over the bare form takes the highlight off the icons
 
-    lumdata = place(new QLabel(this), "lumdata");
-    lumdata->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.png")));
-    lumdata->adjustSize();
+    lumdata = place(new EventLabel(this), "lumdata");
+    lumdata->setPicture(Picture(QStringLiteral("logo")));
+    // A picture only: the mouse over it is the mouse over the form.
+    lumdata->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label1 = makeLabel(this, "Label1", "software");
     Label3 = place(new EventLabel(this), "Label3");
     Label3->setText(displayedAddress(webAddress()));
     Label3->setFont(arialFont(12, true));
     styleLink(Label3, kBlue, true, false);
     Label3->setCursor(Qt::PointingHandCursor);
-    open_image = makeIcon(this, "open_image", ":/pictures/open.png", 1, "open puzzle");
-    save_image = makeIcon(this, "save_image", ":/pictures/save.png", 2, "save puzzle");
-    print_image = makeIcon(this, "print_image", ":/pictures/print.png", 3, "print puzzle");
-    setup_image = makeIcon(this, "setup_image", ":/pictures/setup.png", 4, "printer setup");
+    open_image = makeIcon(this, "open_image", "open", 1, "open puzzle");
+    save_image = makeIcon(this, "save_image", "save", 2, "save puzzle");
+    print_image = makeIcon(this, "print_image", "print", 3, "print puzzle");
+    setup_image = makeIcon(this, "setup_image", "setup", 4, "printer setup");
     menuBtn = makeGrid(this, "menuBtn", 4, 80, 5);
     Label2 = makeLabel(this, "Label2", "game");
     gameselectBtn = makeGrid(this, "gameselectBtn", 7, 40, 10);

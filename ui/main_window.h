@@ -129,7 +129,7 @@ class Tform1 : public QWidget, private SearchDriverView {
     QTimer noticeTimer_;         // runs while a notice holds the message line
     bool progressHeld_ = false;  // the search reported progress meanwhile
 
-    QLabel* lumdata;  // the maker's logo
+    EventLabel* lumdata;  // the maker's logo
     QLabel* Label1;
     EventLabel* Label3;  // the maker's web address, a link
     EventLabel* open_image;

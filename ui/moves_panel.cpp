@@ -8,6 +8,7 @@
 
 #include "ui/board_colors.h"
 #include "ui/cell_font.h"
+#include "ui/device_pixels.h"
 #include "ui/pixel_draw.h"
 #include "ui/shaded_frame.h"
 
@@ -27,42 +28,69 @@ int rowTop(int row) {
 MovesPanel::MovesPanel(const Game* game, QWidget* parent)
     : QWidget(parent),
       game_(game),
-      canvas_(kWidth, kHeight, QImage::Format_RGB32),
-      marker_(moveMarkerImage()),
+      canvas_(backingImage(QSize(kWidth, kHeight), renderScale(devicePixelRatioF()))),
+      marker_(moveMarkerImage(scaleOf(canvas_))),
       font_(cellHeightFont(16, true)),
       rowsShown_((kHeight - 20 - 20) / 20) {
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     drawMovesFrame();
-    showMoveList();
 }
 
 int MovesPanel::firstShownMove(int moveNr, int rowsShown) {
     return moveNr > rowsShown ? moveNr - rowsShown : 0;
 }
 
-QImage MovesPanel::moveMarkerImage() {
-    QImage img(10, 18, QImage::Format_RGB32);
+// The triangle is the area right of x = 1 and left of min(y, 18 - y) + 1.5; a device pixel is
+// red when its centre lies inside. At scale 1 these are the pixels x = 1 .. min(y, 17 - y) + 1
+// of row y; at a larger scale the edges are drawn finer instead of in enlarged steps. In units
+// of half a device pixel the test needs whole numbers only.
+QImage MovesPanel::moveMarkerImage(int scale) {
+    const int n = std::max(1, scale);
+    QImage img = backingImage(QSize(10, 18), n);
     img.fill(Qt::white);
-    for (int y = 0; y < 18; ++y) {
-        const int last = std::min(y, 17 - y) + 1;
-        for (int x = 1; x <= last; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+    for (int y = 0; y < img.height(); ++y) {
+        const int cy = 2 * y + 1;
+        const int right = std::min(cy, 36 * n - cy) + 3 * n;
+        for (int x = 0; x < img.width(); ++x) {
+            const int cx = 2 * x + 1;
+            if (cx >= 2 * n && cx < right) img.setPixel(x, y, qRgb(255, 0, 0));
+        }
     }
     return img;
 }
 
 void MovesPanel::movesboxPaint() {
     drawMovesFrame();
-    showMoveList();
 }
 
 void MovesPanel::paintEvent(QPaintEvent* event) {
+    matchScreenScale();
     QPainter p(this);
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), canvas_, r);
+    drawBacking(p, canvas_, event->rect(), devicePixelRatioF());
 }
 
+void MovesPanel::matchScreenScale() {
+    const int scale = renderScale(devicePixelRatioF());
+    if (scale == scaleOf(canvas_)) return;
+    canvas_ = backingImage(QSize(kWidth, kHeight), scale);
+    marker_ = moveMarkerImage(scale);
+    drawMovesFrame();
+    update();
+}
+
+void MovesPanel::updateArea(int x, int y, int w, int h) {
+    update(repaintRect(QRect(x, y, w, h), devicePixelRatioF()));
+}
+
+// The panel is drawn once and then only updated, so a frame left without its rows would hide
+// the marker until the list next changes: the rows always follow the frame.
 void MovesPanel::drawMovesFrame() {
+    paintFrame();
+    showMoveList();
+}
+
+void MovesPanel::paintFrame() {
     const int w = kWidth;
     const int h = kHeight;
     {
@@ -101,20 +129,22 @@ void MovesPanel::showMoveList() {
 void MovesPanel::drawMoveMarker(int row) {
     // The left edges of the two frames beside the header, stretched to twice their height,
     // restore the edge beside every row and so wipe out a marker drawn there.
+    const int n = scaleOf(canvas_);
+    const size_t bytes = static_cast<size_t>(10 * n) * sizeof(uint32_t);
     for (int i = 1; i <= rowsShown_; ++i)
-        for (int y = 0; y < 20; ++y) {
-            const auto* src = canvas_.constScanLine(10 + y / 2);
-            std::memcpy(canvas_.scanLine(rowTop(i) + y), src, 10 * sizeof(uint32_t));
+        for (int y = 0; y < 20 * n; ++y) {
+            const auto* src = canvas_.constScanLine((10 + y / n / 2) * n + y % n);
+            std::memcpy(canvas_.scanLine(rowTop(i) * n + y), src, bytes);
         }
     if (row != 0) {
         const QRgb transparent = marker_.pixel(0, marker_.height() - 1);
-        const int top = rowTop(row);
-        for (int y = 0; y < marker_.height() && top + y < kHeight; ++y)
+        const int top = rowTop(row) * n;
+        for (int y = 0; y < marker_.height() && top + y < canvas_.height(); ++y)
             for (int x = 0; x < marker_.width(); ++x)
                 if (marker_.pixel(x, y) != transparent)
                     canvas_.setPixel(x, top + y, marker_.pixel(x, y));
     }
-    update(0, rowTop(1), 10, 20 * rowsShown_);
+    updateArea(0, rowTop(1), 10, 20 * rowsShown_);
 }
 
 void MovesPanel::clearMoveRow(int row) {
@@ -125,7 +155,7 @@ void MovesPanel::clearMoveRow(int row) {
             fillHalfOpen(p, columnEdges[c - 1] + 2, rowTop(row) + 1, columnEdges[c] - 2,
                          rowTop(row) + 19, toQColor(colorTable[0]));
     }
-    update(0, rowTop(row), kWidth, 20);
+    updateArea(0, rowTop(row), kWidth, 20);
 }
 
 void MovesPanel::drawMoveRow(int row, int number, int moveIndex, int link) {
@@ -143,7 +173,7 @@ void MovesPanel::drawMoveRow(int row, int number, int moveIndex, int link) {
     const QColor color = number < g.searchStart ? kPlayerGreen : QColor(Qt::black);
     QPainter p(&canvas_);
     p.setFont(font_);
-    const QFontMetrics fm = p.fontMetrics();
+    const QFontMetrics fm(font_);
     for (int c = 1; c <= 5; ++c)
         drawTextAt(p, columnEdges[c] - 5 - fm.horizontalAdvance(texts[c]), rowTop(row) + 2,
                    texts[c], color);

@@ -25,14 +25,16 @@ class MovesPanel : public QWidget {
     void setGame(const Game* game) { game_ = game; }
     const Game* game() const { return game_; }
 
+    // In device pixels, at the scale of the screen (see device_pixels.h).
     const QImage& canvas() const { return canvas_; }
     int rowsShown() const { return rowsShown_; }
     // The move shown on the row before row 1: the window of rows always holds moveNr.
     static int firstShownMove(int moveNr, int rowsShown);
-    // The 10 x 18 marker picture: a red triangle pointing right on white, white transparent.
-    static QImage moveMarkerImage();
+    // The 10 x 18 marker picture: a red triangle pointing right on white, white transparent,
+    // drawn at `scale` device pixels per logical pixel.
+    static QImage moveMarkerImage(int scale = 1);
 
-    // The whole panel afresh: frame, then the rows.
+    // The whole panel afresh: frame, then the rows and the marker (none without a game).
     void movesboxPaint();
     void drawMovesFrame();
     void showMoveList();
@@ -44,6 +46,11 @@ class MovesPanel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void paintFrame();
+    // The canvas at the screen's scale, drawn afresh when the scale changed.
+    void matchScreenScale();
+    void updateArea(int x, int y, int w, int h);
+
     const Game* game_;
     QImage canvas_;
     QImage marker_;

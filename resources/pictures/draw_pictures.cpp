@@ -1,5 +1,7 @@
-// Draws the main window's pictures (logo and file icons) as PNG files into a directory.
-// Build the target bricktowers-draw-pictures, then run it off-screen:
+// Draws the main window's pictures (logo and file icons) as PNG files into a directory, each at
+// one and at two device pixels per logical pixel ("name.png" and "name@2x.png"), from the same
+// drawing in logical coordinates. Build the target bricktowers-draw-pictures, then run it
+// off-screen:
 //   QT_QPA_PLATFORM=offscreen build/bin/bricktowers-draw-pictures resources/pictures
 #include <QDir>
 #include <QFontMetricsF>
@@ -15,8 +17,9 @@ namespace {
 
 const QColor kInk(43, 58, 74);
 
-QImage canvas(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+QImage canvas(int w, int h, int scale) {
+    QImage img(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
     return img;
 }
@@ -42,8 +45,8 @@ void brick(QPainter& p, const QRectF& r, const QColor& c) {
     p.drawLine(QPointF(r.left() + 3, r.top() + 1.5), QPointF(r.right() - 3, r.top() + 1.5));
 }
 
-QImage logo() {
-    QImage img = canvas(125, 30);
+QImage logo(int scale) {
+    QImage img = canvas(125, 30, scale);
     QPainter p;
     begin(p, img);
     brick(p, QRectF(1.5, 20.5, 20, 8), QColor(217, 65, 58));
@@ -68,8 +71,8 @@ QImage logo() {
     return img;
 }
 
-QImage openIcon() {
-    QImage img = canvas(50, 46);
+QImage openIcon(int scale) {
+    QImage img = canvas(50, 46, scale);
     QPainter p;
     begin(p, img);
     const QColor back(214, 150, 28);
@@ -105,8 +108,8 @@ QImage openIcon() {
     return img;
 }
 
-QImage saveIcon() {
-    QImage img = canvas(49, 40);
+QImage saveIcon(int scale) {
+    QImage img = canvas(49, 40, scale);
     QPainter p;
     begin(p, img);
     const QColor blue(47, 111, 181);
@@ -157,8 +160,8 @@ void printer(QPainter& p, qreal x, qreal y, qreal w, qreal h) {
         p.drawLine(QPointF(x + w * 0.25, ly), QPointF(x + w * 0.75, ly));
 }
 
-QImage printIcon() {
-    QImage img = canvas(43, 37);
+QImage printIcon(int scale) {
+    QImage img = canvas(43, 37, scale);
     QPainter p;
     begin(p, img);
     printer(p, 2, 1, 39, 35);
@@ -166,8 +169,8 @@ QImage printIcon() {
     return img;
 }
 
-QImage setupIcon() {
-    QImage img = canvas(49, 26);
+QImage setupIcon(int scale) {
+    QImage img = canvas(49, 26, scale);
     QPainter p;
     begin(p, img);
     printer(p, 1, 1, 26, 24);
@@ -205,17 +208,24 @@ int main(int argc, char** argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const struct {
         const char* name;
-        QImage image;
-    } pictures[] = {{"logo.png", logo()},
-                    {"open.png", openIcon()},
-                    {"save.png", saveIcon()},
-                    {"print.png", printIcon()},
-                    {"setup.png", setupIcon()}};
+        QImage (*draw)(int scale);
+    } pictures[] = {{"logo", logo},
+                    {"open", openIcon},
+                    {"save", saveIcon},
+                    {"print", printIcon},
+                    {"setup", setupIcon}};
     for (const auto& pic : pictures) {
-        const QString path = dir.filePath(QString::fromLatin1(pic.name));
-        if (!pic.image.save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+        for (const int scale : {1, 2}) {
+            const QString file = QString::fromLatin1(pic.name) +
+                                 (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) +
+                                 QStringLiteral(".png");
+            const QString path = dir.filePath(file);
+            QImage image = pic.draw(scale);
+            image.setDevicePixelRatio(1);  // the file name says the scale
+            if (!image.save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
     }
     return 0;

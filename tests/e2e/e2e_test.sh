@@ -2,7 +2,11 @@
 # Drives the real program on a virtual X display with synthetic mouse and key events, and checks
 # the screen's pixels and the window's state file after each step: level 2, a dragged move and
 # its take-back, a search to the solution, and two replay steps.
-# Usage: e2e_test.sh path/to/bricktowers
+# Usage: e2e_test.sh path/to/bricktowers [RATIO]
+#
+# With a whole RATIO above 1 the program runs with that device pixel ratio (QT_SCALE_FACTOR) on a
+# screen as many times larger: every position below stays in the window's logical pixels, and
+# each logical pixel checked must be the same colour in all RATIO x RATIO device pixels it covers.
 #
 # There is no window manager: mouse events go through the XTEST extension to the window under
 # the pointer, and keys go to the window that holds the input focus, which `xdotool windowfocus`
@@ -13,6 +17,8 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+ratio=${2:-1}
+[[ $ratio =~ ^[1-4]$ ]] || { echo "RATIO must be a whole number from 1 to 4" >&2; exit 2; }
 work=$(mktemp -d)
 state_file=$work/state
 xvfb_pid=""
@@ -71,7 +77,7 @@ wait_until() {
 
 # -displayfd lets the server pick a free display and report it: no race with other servers.
 # Both processes run under `timeout`, so that they end even if this script is killed outright.
-timeout 300 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+timeout 300 Xvfb -displayfd 3 -screen 0 $((1280 * ratio))x$((800 * ratio))x24 -nolisten tcp \
     3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_ready() { [[ $(wc -l <"$work/display") -ge 1 ]]; }
@@ -84,6 +90,11 @@ export DISPLAY
 echo "X server on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb
+if ((ratio > 1)); then
+    export QT_SCALE_FACTOR=$ratio
+else
+    unset QT_SCALE_FACTOR
+fi
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 BRICKTOWERS_STATE_FILE=$state_file timeout 300 "$program" >"$work/app.log" 2>&1 &
@@ -95,10 +106,10 @@ info=$(xwininfo -id "$win")
 field_of() { sed -n "s/^ *$1: *//p" <<<"$info"; }
 ox=$(field_of 'Absolute upper-left X')
 oy=$(field_of 'Absolute upper-left Y')
-[[ $(field_of Width) == 911 && $(field_of Height) == 633 ]] ||
-    fail "window client is $(field_of Width) x $(field_of Height), not 911 x 633"
+[[ $(field_of Width) == $((911 * ratio)) && $(field_of Height) == $((633 * ratio)) ]] ||
+    fail "window client is $(field_of Width) x $(field_of Height), not 911 x 633 at ratio $ratio"
 screen_w=$(xwininfo -root | sed -n 's/^ *Width: *//p')
-echo "window $win, client origin ($ox,$oy)"
+echo "window $win, client origin ($ox,$oy), device pixel ratio $ratio"
 
 # --- The state file
 
@@ -125,10 +136,13 @@ wait_state() {
     wait_until "${*:2}" "$1" state_is "${@:2}" || fail "the program did not reach: ${*:2}"
 }
 
-# --- Input, in window client coordinates
+# --- Input, in the window's logical client coordinates
 
+# The screen position of a logical client point: the device pixel at its top-left corner.
+sx() { echo $((ox + ratio * $1)); }
+sy() { echo $((oy + ratio * $1)); }
 click_at() {
-    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+    xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1
 }
 press_key() {
     timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window"
@@ -137,17 +151,17 @@ press_key() {
 # drag X1 Y1 X2 Y2: press, move in 10-pixel steps, release.
 drag() {
     local x=$1 y=$2 steps i
-    xdotool mousemove $((ox + x)) $((oy + y)) mousedown 1
+    xdotool mousemove "$(sx "$x")" "$(sy "$y")" mousedown 1
     steps=$(((${3} - x) / 10))
     steps=${steps#-}
     ((steps > 0)) || steps=1
     for ((i = 1; i <= steps; i++)); do
-        xdotool mousemove $((ox + x + ($3 - x) * i / steps)) $((oy + y + ($4 - y) * i / steps))
+        xdotool mousemove "$(sx $((x + ($3 - x) * i / steps)))" "$(sy $((y + ($4 - y) * i / steps)))"
     done
     xdotool mouseup 1
 }
 
-# --- The screen: expected pixels, in window client coordinates
+# --- The screen: expected pixels, in the window's logical client coordinates
 
 expect=()
 mismatches=()
@@ -155,16 +169,24 @@ want() { expect+=("$*"); }
 rgb_of=("240 240 208" "255 0 0" "255 192 0" "255 255 0" "0 255 0")
 black="0 0 0"
 
+# Every device pixel of a logical pixel: `ratio` rows of `ratio` pixels each.
 screen_shows() {
-    local e x y r g b what gr gg gb
+    local e x y r g b what i dy row want got
     timeout 10 import -window root -depth 8 "rgb:$work/screen.rgb" 2>/dev/null || return 1
     mismatches=()
     for e in "${expect[@]}"; do
         read -r x y r g b what <<<"$e"
-        read -r gr gg gb < <(od -An -tu1 -j $((((oy + y) * screen_w + ox + x) * 3)) -N 3 \
-            "$work/screen.rgb")
-        [[ "$gr $gg $gb" == "$r $g $b" ]] ||
-            mismatches+=("$what at ($x,$y): want $r $g $b, got $gr $gg $gb")
+        want=""
+        for ((i = 0; i < ratio; i++)); do want+="$r $g $b "; done
+        for ((dy = 0; dy < ratio; dy++)); do
+            row=$((oy + ratio * y + dy))
+            got=$(od -An -tu1 -v -j $(((row * screen_w + ox + ratio * x) * 3)) -N $((3 * ratio)) \
+                "$work/screen.rgb" | xargs)
+            if [[ "$got " != "$want" ]]; then
+                mismatches+=("$what at ($x,$y), device row $dy: want $r $g $b, got $got")
+                break
+            fi
+        done
     done
     ((${#mismatches[@]} == 0))
 }
@@ -365,4 +387,4 @@ kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 if grep -E -q 'runtime error|ERROR: AddressSanitizer|QPainter::|QBackingStore::' "$work/app.log"; then
     fail "the program reported errors"
 fi
-echo "PASS in $(($(now_ms) - started)) ms"
+echo "PASS at device pixel ratio $ratio in $(($(now_ms) - started)) ms"

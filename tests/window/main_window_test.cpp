@@ -15,6 +15,7 @@ namespace {
 
 const QRgb kFormColor = qRgb(235, 235, 216);
 const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kSilver = qRgb(192, 192, 192);
 const QRgb kBlack = qRgb(0, 0, 0);
 
@@ -496,6 +497,170 @@ class MainWindowTest : public QObject {
         QTest::mouseMove(rig.window(), QPoint(192, 71));  // the same icon again
         QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(4));
         QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{174, 54, 226, 83}));
+    }
+
+    // The moves panel's marker as the window shows it: the red triangle beside row 1 at
+    // start-up, after a level change and on entering play, with the frame's edge on the rows
+    // without it.
+    void movesMarkerOnTheWindow() {
+        WindowRig rig;
+        rig.show();
+        bt::Tform1& f = rig.form;
+        const QPoint panel = rig.movesbox->mapTo(&f, QPoint(0, 0));
+        // The row whose left strip shows the marker's widest column; 0 for none, -1 for several.
+        auto markerRow = [&]() {
+            const QImage grab = f.grab().toImage();
+            int found = 0;
+            for (int row = 1; row <= 20; ++row) {
+                const int top = panel.y() + 20 * row + 10;
+                const bool red = grab.pixel(panel.x() + 1, top + 8) == kRed &&
+                                 grab.pixel(panel.x() + 9, top + 8) == kRed &&
+                                 grab.pixel(panel.x() + 1, top) == kRed;
+                if (!red) {
+                    if (grab.pixel(panel.x() + 4, top + 8) != qRgb(223, 223, 223)) return -1;
+                    continue;
+                }
+                if (found) return -1;
+                found = row;
+            }
+            return found;
+        };
+        QCOMPARE(markerRow(), 1);
+        rig.level(4);
+        QCOMPARE(markerRow(), 1);
+        rig.mode(bt::modePlay);
+        QCOMPARE(markerRow(), 1);
+        const bt::Game& g = rig.game();
+        for (int i = 1; i <= g.moveTableSize && g.lastMove == 0; ++i) {
+            const bt::TMoveRec e = g.moveTable[i];
+            if (bt::checkPlayerMove(g, e.src, e.dst, e.count) != bt::MoveRule::ok) continue;
+            rig.dragBlock(e.src, g.stacks[e.src].height - e.count + 1, e.dst,
+                          g.stacks[e.dst].height + 1);
+        }
+        QCOMPARE(int(g.lastMove), 1);
+        QCOMPARE(markerRow(), 2);
+        rig.mode(bt::modeSelect);
+        rig.level(2);
+        QCOMPARE(markerRow(), 1);
+        rig.mode(bt::modePlay);
+        QCOMPARE(markerRow(), 1);
+        // The pointer stays where it is for the next window: not over the same button.
+        QTest::mouseMove(rig.window(), QPoint(100, 99));
+    }
+
+    // "show numbers" clicked while blocks fly: the board layer keeps them in the air (their
+    // landing slots and the slots they left empty, or the slots of a refused drop hatched) until
+    // they land, and they land with the numbers as the box now says.
+    void showNumbersUnderAFlight_data() {
+        QTest::addColumn<QString>("flight");
+        QTest::addColumn<bool>("numbersBefore");
+        for (const char* flight : {"replay step", "take-back", "refused drop"}) {
+            QTest::addRow("%s, numbers turned on", flight) << flight << false;
+            QTest::addRow("%s, numbers turned off", flight) << flight << true;
+        }
+    }
+    void showNumbersUnderAFlight() {
+        QFETCH(QString, flight);
+        QFETCH(bool, numbersBefore);
+        WindowRig rig;
+        rig.show();
+        bt::Tform1& f = rig.form;
+        bt::Game& g = rig.game();
+        rig.numbershow->setChecked(numbersBefore);
+        rig.level(3);
+        if (flight == "refused drop") {
+            rig.mode(bt::modePlay);
+            // The pair on stack 1 (rows 3 and 4), let go outside the board box.
+            rig.startDrag(1, 3, 1, 3);
+            const QPoint outside = rig.gamebox->mapTo(&f, QPoint(20, 20));
+            QTest::mouseMove(rig.window(), outside);
+            QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, outside);
+        } else {
+            rig.mode(bt::modePlay);
+            makeMoves(g, 2);
+            rig.mode(bt::modeReplay);
+            if (flight == "take-back") {
+                for (int i = 0; i < 2; ++i) {
+                    rig.key(Qt::Key_Space);
+                    rig.land();
+                }
+                rig.mode(bt::modePlay);
+                rig.key(Qt::Key_Backspace);
+            } else {
+                rig.key(Qt::Key_Space);
+            }
+        }
+        QVERIFY(rig.gamebox->flying());
+        const bt::TFlight air = rig.gamebox->flight();
+        const bool returning = flight == "refused drop";
+        for (int tick = 0; tick < 2; ++tick) rig.gamebox->flightStep();
+
+        rig.clickLeft(rig.numbershow);
+        QCOMPARE(rig.numbershow->isChecked(), !numbersBefore);
+        QVERIFY(rig.gamebox->flying());
+        const QImage& board = rig.gamebox->canvas().boardBitmap();
+        const QRgb empty = bt::toQColor(bt::colorTable[0]).rgb();
+        for (int i = 0; i < air.count; ++i) {
+            const bt::TRect from = rig.gamebox->blockRect(air.srcStack, air.srcRow + i);
+            const bt::TRect to = rig.gamebox->blockRect(air.dstStack, air.dstRow + i);
+            if (returning) {
+                const int x = from.left + 10;
+                const int y = from.top + 10 + ((x - from.top - 10) & 3);  // on a hatch line
+                QCOMPARE(board.pixel(x, y), empty);
+                QVERIFY(board.pixel(x + 1, y) != empty);
+            } else {
+                QCOMPARE(board.pixel(from.left + 10, from.top + 10), empty);
+                QCOMPARE(board.pixel(to.left + 10, to.top + 10), empty);
+                QCOMPARE(board.pixel(to.left + 2, to.top + 15), empty);  // no outline either
+            }
+        }
+
+        rig.land();
+        QVERIFY(!rig.gamebox->flying());
+        const uint8_t colors[2] = {air.color1, air.color2};
+        for (int i = 0; i < air.count; ++i) {
+            const bt::TRect to = rig.gamebox->blockRect(air.dstStack, air.dstRow + i);
+            const QRect inside(to.left + 3, to.top + 2, 54, 26);
+            QCOMPARE(board.pixel(inside.topLeft()), bt::toQColor(bt::colorTable[colors[i]]).rgb());
+            QCOMPARE(countPixels(board, inside, kBlack) > 0, !numbersBefore);
+            if (!returning) {
+                const bt::TRect from = rig.gamebox->blockRect(air.srcStack, air.srcRow + i);
+                QCOMPARE(board.pixel(from.left + 10, from.top + 10), empty);
+            }
+        }
+        QVERIFY(rig.gamebox->canvas().viewBitmap() == board);
+        QVERIFY(rig.boardShows(g));
+        QTest::mouseMove(rig.window(), QPoint(100, 99));
+    }
+
+    // Numbers toggled while the mouse holds a pair: the lifted slots stay hatched, and the pair
+    // lands with the numbers the box now asks for.
+    void showNumbersUnderADrag() {
+        WindowRig rig;
+        rig.show();
+        rig.level(3);
+        rig.mode(bt::modePlay);
+        // Level 3 starts with 5,4,3,2 on stack 1 and 1,5,4,3 on stack 2: the pair 3,2 fits.
+        rig.startDrag(1, 3, 2, 5);
+        QCOMPARE(int(rig.gamebox->dragState()), 1);
+        rig.numbershow->setChecked(true);  // the mouse is held: the box is set as a click would
+        const QImage& board = rig.gamebox->canvas().boardBitmap();
+        const QRgb empty = bt::toQColor(bt::colorTable[0]).rgb();
+        for (int row = 3; row <= 4; ++row) {
+            const bt::TRect r = rig.gamebox->blockRect(1, row);
+            const int x = r.left + 10;
+            const int y = r.top + 10 + ((x - r.top - 10) & 3);
+            QCOMPARE(board.pixel(x, y), empty);
+            QVERIFY(board.pixel(x + 1, y) != empty);
+        }
+        QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, rig.slotCentre(2, 5));
+        QCOMPARE(int(rig.game().lastMove), 1);
+        for (int row = 5; row <= 6; ++row) {
+            const bt::TRect r = rig.gamebox->blockRect(2, row);
+            QVERIFY(countPixels(board, QRect(r.left + 3, r.top + 2, 54, 26), kBlack) > 0);
+        }
+        QVERIFY(rig.boardShows(rig.game()));
+        QTest::mouseMove(rig.window(), QPoint(100, 99));
     }
 
     // The board's view layer lies at (16, 104) of the window; a disabled level button's

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "ui/device_pixels.h"
 #include "ui/help/help_render.h"
 #include "ui/help/help_store.h"
 
@@ -42,15 +43,23 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
 }  // namespace
 
 HelpBox::HelpBox(QWidget* parent)
-    : QWidget(parent), image(boxWidth, boxHeight, QImage::Format_RGB32) {
+    : QWidget(parent),
+      image(backingImage(QSize(boxWidth, boxHeight), renderScale(devicePixelRatioF()))) {
     image.fill(pageColor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void HelpBox::paintEvent(QPaintEvent* event) {
+    const int scale = renderScale(devicePixelRatioF());
+    if (scale != scaleOf(image)) {
+        image = backingImage(QSize(boxWidth, boxHeight), scale);
+        image.fill(pageColor);
+        if (onRescaled) onRescaled();
+        update();
+    }
     QPainter painter(this);
-    painter.drawImage(event->rect(), image, event->rect());
+    drawBacking(painter, image, event->rect(), devicePixelRatioF());
 }
 
 Thelpform::Thelpform(QWidget* parent) : Thelpform(shippedStore(), parent) {}
@@ -91,6 +100,7 @@ Thelpform::Thelpform(const HelpLineStore& store, QWidget* parent)
 
     helpbox = new HelpBox(this);
     helpbox->setGeometry(8, 56, boxWidth, boxHeight);
+    helpbox->onRescaled = [this] { helpboxPaint(); };
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -120,8 +130,8 @@ void Thelpform::showPageNr() {
 
 void Thelpform::helpboxPaint() {
     QImage& canvas = helpbox->canvas();
-    const int w = canvas.width();
-    const int h = canvas.height();
+    const int w = boxWidth;
+    const int h = boxHeight;
     {
         QPainter painter(&canvas);
         painter.fillRect(0, 0, w, h, pageColor);
@@ -141,7 +151,7 @@ void Thelpform::ClearPage() {
     QImage& canvas = helpbox->canvas();
     {
         QPainter painter(&canvas);
-        painter.fillRect(5, 5, canvas.width() - 10, canvas.height() - 10, pageColor);
+        painter.fillRect(5, 5, boxWidth - 10, boxHeight - 10, pageColor);
     }
     helpbox->update();
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -13,12 +14,16 @@ namespace bt {
 
 class HelpLineStore;
 
-// The page itself: an off-screen canvas that the window draws on and the paint event shows.
+// The page itself: an off-screen canvas that the window draws on and the paint event shows. The
+// canvas holds the screen's scale of device pixels per logical pixel; the window draws on it
+// in logical pixels.
 class HelpBox : public QWidget {
     Q_OBJECT
   public:
     explicit HelpBox(QWidget* parent);
     QImage& canvas() { return image; }
+    // Asked to draw the whole page again when a new screen scale has emptied the canvas.
+    std::function<void()> onRescaled;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
