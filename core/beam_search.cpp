@@ -30,23 +30,26 @@ BeamSearch::BeamSearch(std::size_t memoryBytes) {
     const std::size_t perSlot = 2 * sizeof(PackedPosition) + kDepths * sizeof(Step) +
                                 kCandidatesPerSlot * sizeof(Candidate) +
                                 kSeenPerSlot * sizeof(uint64_t);
-    width_ = static_cast<int>(std::clamp<std::size_t>(memoryBytes / perSlot, 16, 1 << 20));
-    candidateCap_ = kCandidatesPerSlot * width_;
+    capacity_ = static_cast<int>(std::clamp<std::size_t>(memoryBytes / perSlot, 16, 1 << 20));
+    const std::size_t candidates = static_cast<std::size_t>(kCandidatesPerSlot) * capacity_;
     std::size_t seenSize = 1;
-    while (seenSize < static_cast<std::size_t>(kSeenPerSlot) * width_ / 2) seenSize <<= 1;
+    while (seenSize < static_cast<std::size_t>(kSeenPerSlot) * capacity_ / 2) seenSize <<= 1;
     seenMask_ = seenSize - 1;
-    layer_ = std::make_unique<PackedPosition[]>(width_);
-    nextLayer_ = std::make_unique<PackedPosition[]>(width_);
-    candidates_ = std::make_unique<Candidate[]>(candidateCap_);
-    steps_ = std::make_unique<Step[]>(static_cast<std::size_t>(kDepths) * width_);
+    layer_ = std::make_unique<PackedPosition[]>(capacity_);
+    nextLayer_ = std::make_unique<PackedPosition[]>(capacity_);
+    candidates_ = std::make_unique<Candidate[]>(candidates);
+    steps_ = std::make_unique<Step[]>(static_cast<std::size_t>(kDepths) * capacity_);
     seen_ = std::make_unique<uint64_t[]>(seenSize);
-    bytes_ = 2 * sizeof(PackedPosition) * width_ + sizeof(Candidate) * candidateCap_ +
-             sizeof(Step) * kDepths * width_ + sizeof(uint64_t) * seenSize;
+    bytes_ = 2 * sizeof(PackedPosition) * capacity_ + sizeof(Candidate) * candidates +
+             sizeof(Step) * kDepths * capacity_ + sizeof(uint64_t) * seenSize;
 }
 
 BeamSearch::~BeamSearch() = default;
 
-void BeamSearch::start(const PackedPosition& root, int maxDepth) {
+void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint64_t seed) {
+    width_ = std::clamp(width, 1, capacity_);
+    candidateCap_ = kCandidatesPerSlot * width_;
+    seed_ = seed;
     maxDepth_ = std::min(maxDepth, kDepths - 1);
     depth_ = 0;
     layer_[0] = root;
@@ -112,9 +115,10 @@ bool BeamSearch::expand(int64_t& budget) {
             if (seen(key)) continue;
             remember(key);
             if (candidateCount_ == candidateCap_) select();
-            // Equal bounds are ranked by key bits, a fixed but unbiased order.
+            // Equal bounds are ranked by mixed key bits: a fixed order for one seed.
+            const uint64_t mixed = (key ^ seed_) * 0x9e3779b97f4a7c15ULL;
             candidates_[candidateCount_++] = {
-                key, static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(key >> 48),
+                key, static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48),
                 static_cast<uint32_t>(parent), moves[i]};
         }
     }

@@ -12,21 +12,22 @@ namespace bt {
 
 class BeamSearch {
   public:
-    // Fits its width to `memoryBytes`, taken here at once.
+    // Fits its largest width to `memoryBytes`, taken here at once.
     explicit BeamSearch(std::size_t memoryBytes);
     ~BeamSearch();
     BeamSearch(const BeamSearch&) = delete;
     BeamSearch& operator=(const BeamSearch&) = delete;
 
-    // A line of at most `maxDepth` moves from `root`; takes no memory.
-    void start(const PackedPosition& root, int maxDepth);
+    // A line of at most `maxDepth` moves from `root`, keeping `width` positions per depth (at
+    // most width()); `seed` varies the order among positions of equal bound. Takes no memory.
+    void start(const PackedPosition& root, int maxDepth, int width, uint64_t seed);
     // Works on for about `budget` positions; true when it is over (with or without a line).
     bool run(int64_t budget);
 
     int64_t positions() const { return positions_; }
     int lineLength() const { return lineLength_; }  // 0: none found
     const PackedMove* line() const { return line_; }
-    int width() const { return width_; }
+    int width() const { return capacity_; }
     std::size_t memoryBytes() const { return bytes_; }
 
   private:
@@ -47,8 +48,10 @@ class BeamSearch {
     void remember(uint64_t key);
     void traceLine(uint32_t slot, const PackedMove& last);
 
+    int capacity_ = 0;  // the widest beam the memory holds
     int width_ = 0;
     int candidateCap_ = 0;
+    uint64_t seed_ = 0;
     std::size_t bytes_ = 0;
     std::unique_ptr<PackedPosition[]> layer_;
     std::unique_ptr<PackedPosition[]> nextLayer_;

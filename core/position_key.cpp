@@ -122,21 +122,45 @@ void SymmetricKeys::toggle(const PackedPosition& p, const PackedMove& m) {
 PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m) const {
     const int low = p.height(m.src) - m.count;
     const int land = p.height(m.dst);
-    PositionKey best{~uint64_t{0}, ~uint64_t{0}};
-    for (int i = 0; i < size_; ++i) {
+    const int c0 = p.block(m.src, low);
+    const int c1 = m.count == 2 ? p.block(m.src, low + 1) : 0;
+    // The least index picks the symmetry; only its check is worked out.
+    auto indexAfter = [&](int i) {
         const Relabelling& r = group_[i];
         const int src = r.map[m.src];
         const int dst = r.map[m.dst];
-        uint64_t index = index_[i];
-        uint64_t check = check_[i];
-        for (int j = 0; j < m.count; ++j) {
-            const int c = r.map[p.block(m.src, low + j) - 1] + 1;
-            index ^= kZobrist.index[src][low + j][c] ^ kZobrist.index[dst][land + j][c];
-            check ^= kZobrist.check[src][low + j][c] ^ kZobrist.check[dst][land + j][c];
+        const int a = r.map[c0 - 1] + 1;
+        uint64_t index = index_[i] ^ kZobrist.index[src][low][a] ^ kZobrist.index[dst][land][a];
+        if (c1 != 0) {
+            const int b = r.map[c1 - 1] + 1;
+            index ^= kZobrist.index[src][low + 1][b] ^ kZobrist.index[dst][land + 1][b];
         }
-        if (index < best.index || (index == best.index && check < best.check))
-            best = {index, check};
+        return index;
+    };
+    auto checkAfter = [&](int i) {
+        const Relabelling& r = group_[i];
+        const int src = r.map[m.src];
+        const int dst = r.map[m.dst];
+        const int a = r.map[c0 - 1] + 1;
+        uint64_t check = check_[i] ^ kZobrist.check[src][low][a] ^ kZobrist.check[dst][land][a];
+        if (c1 != 0) {
+            const int b = r.map[c1 - 1] + 1;
+            check ^= kZobrist.check[src][low + 1][b] ^ kZobrist.check[dst][land + 1][b];
+        }
+        return check;
+    };
+    PositionKey best{indexAfter(0), 0};
+    int chosen = 0;
+    for (int i = 1; i < size_; ++i) {
+        const uint64_t index = indexAfter(i);
+        if (index < best.index) {
+            best.index = index;
+            chosen = i;
+        } else if (index == best.index && checkAfter(i) < checkAfter(chosen)) {
+            chosen = i;
+        }
     }
+    best.check = checkAfter(chosen);
     return best;
 }
 

@@ -11,6 +11,7 @@
 #include "shortest_search.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "beam_search.h"
 #include "cycle_timer.h"
@@ -28,8 +29,13 @@ constexpr int kNone = 1 << 20;  // no sum above the threshold seen (every way ou
 
 // Beam search takes a part of the memory, the table the rest.
 std::size_t beamShare(std::size_t memoryBytes) {
-    return std::min<std::size_t>(memoryBytes / 8, std::size_t{96} << 20);
+    return std::min<std::size_t>(memoryBytes / 8, std::size_t{32} << 20);
 }
+
+// The first search for a line tries narrow beams first and widens them until one finds a line:
+// a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
+// tries with another order among equals serve better than one wide beam.
+constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
 
 int bitWidth(int64_t x) {
     int w = 0;
@@ -96,6 +102,7 @@ class ShortestSearch::Impl {
     int savedCost_[kMoveListSize + 2][2] = {};
     int threshold_ = 0;
     int depth_ = 0;
+    int beamTry_ = 0;
     PackedMove path_[kMoveListSize + 2];
     Frame frames_[kMoveListSize + 2];
 };
@@ -142,7 +149,8 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     frames_[0].bound = h;
     outcome_ = ShortestOutcome::searching;
     if (goal_ == ShortestGoal::shortest) {
-        beam_.start(root_, remaining_);
+        beamTry_ = 0;
+        beam_.start(root_, remaining_, kBeamWidths[0], 0);
         phase_ = Phase::beam;
     } else {
         threshold_ = remaining_;
@@ -180,7 +188,7 @@ void ShortestSearch::Impl::generate(Frame& f) {
             const uint64_t moved = pos_.word(src) >> (4 * low);
             const int srcCost = stackLowerBound(srcWord, low, src + 1);
             for (int step = 1; step < n; ++step) {
-                const int dst = (src + step) % n;
+                const int dst = src + step < n ? src + step : src + step - n;
                 if ((fits >> dst & 1u) == 0) continue;
                 const int hd = pos_.height(dst);
                 if (rows - hd < count) continue;
@@ -336,7 +344,14 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
             budget -= beam_.positions() - before;
             positions_ += beam_.positions() - before;
             if (!done) break;
-            if (beam_.lineLength() > 0) takeLine(beam_.line(), beam_.lineLength());
+            if (beam_.lineLength() > 0) {
+                takeLine(beam_.line(), beam_.lineLength());
+            } else if (++beamTry_ < static_cast<int>(std::size(kBeamWidths)) &&
+                       kBeamWidths[beamTry_ - 1] < beam_.width()) {
+                beam_.start(root_, remaining_, kBeamWidths[beamTry_],
+                            static_cast<uint64_t>(beamTry_));
+                continue;
+            }
             if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
                 finish(ShortestOutcome::shortest);
                 break;

@@ -20,6 +20,7 @@ struct StacksHash {
 };
 
 void putStacks(Game& g, const Stacks& s) {
+    clearLinks(g);  // the reference makes moves on one game over and over
     for (int k = 1; k <= g.colors(); ++k) {
         TStackRec& st = g.stacks[k];
         st.height = 0;
