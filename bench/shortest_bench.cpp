@@ -40,8 +40,8 @@ void BM_ShortestProof(benchmark::State& state) {
     }
     state.counters["moves"] = search.line().length;
     state.counters["lower_bound"] = search.lowerBound();
-    state.counters["positions"] = benchmark::Counter(static_cast<double>(positions),
-                                                     benchmark::Counter::kAvgIterations);
+    state.counters["positions"] =
+        benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
     state.counters["memory_MiB"] = static_cast<double>(search.memoryBytes() >> 20);
 }
 BENCHMARK(BM_ShortestProof)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
