@@ -33,14 +33,10 @@ class BoardDriverView final : public bt::SearchDriverView {
     void setGoEnabled(bool) override {}
     void setMessage(std::string_view) override {}
     bool showMoves() const override { return moves; }
-    void readGameFrom(const bt::Game& game) override {
-        board_.setShownGame(&game == &session_.game ? nullptr : &game);
-        panel_.setGame(&game);
-    }
     void showGame(const bt::Game& game) override {
         ++draws;
-        readGameFrom(game);
-        bt::redrawStacks(game, screen_);
+        if (&game != &session_.game) session_.game = game;
+        bt::redrawStacks(session_.game, screen_);
         board_.showWholeBoard();
         panel_.showMoveList();
     }

@@ -11,9 +11,7 @@ namespace {
 bt::Game freshSearch(int level, int limit) {
     bt::Game g;
     bt::NullView view;
-    g.level = static_cast<uint8_t>(level);
-    bt::buildMoveTable(g);
-    bt::setStartPosition(g, view);
+    bt::setUpLevel(g, view, level);
     g.maxMoves = static_cast<uint8_t>(limit);
     bt::setRatingExponent(g);
     bt::computeThresholds(g);

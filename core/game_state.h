@@ -24,6 +24,9 @@ struct TStackRec {
 
     uint8_t topColor() const { return blocks[height]; }
     uint8_t lastTouch() const { return links[linkCount]; }  // links[0] stays 0
+    // The search moves only blocks above the home run: it never takes a finished part apart.
+    // (A player may.)
+    bool searchCanTake(int count) const { return height - homeRun >= count; }
 };
 
 struct TMoveRec {

@@ -136,6 +136,12 @@ void clearMoveList(Game& g, GameView& view) {
     view.repaintMoveList();
 }
 
+void startOver(Game& g, GameView& view) {
+    setStartPosition(g, view);
+    g.lastMove = 0;
+    g.searchStart = 1;
+}
+
 void redrawStacks(const Game& g, GameView& view) {
     for (int k = 1; k <= g.colors(); ++k) {
         view.clearStackWell(k);

@@ -38,6 +38,9 @@ void stepForward(Game& g, GameView& view);
 void stepBack(Game& g, GameView& view);
 void truncateMoveList(Game& g, GameView& view);
 void clearMoveList(Game& g, GameView& view);
+// The start position under a running search: the list stays as it is, but no move of it is on
+// the board or held fixed any more.
+void startOver(Game& g, GameView& view);
 void redrawStacks(const Game& g, GameView& view);
 
 }  // namespace bt

@@ -116,7 +116,6 @@ Search::~Search() {
 inline void Search::refresh(int s) {
     const TStackRec& x = st_[s];
     const int h = x.height;
-    const int above = h - x.homeRun;
     const unsigned b = bit(s);
     const unsigned top = x.blocks[h];
     // An empty stack reads its home colour for both: no move leaves it anyway.
@@ -126,8 +125,8 @@ inline void Search::refresh(int s) {
     topMask_[top] |= b;
     // Only blocks above the home run move, and a run of one colour is never split by moving
     // one block of it alone.
-    need_[s - 1] = above >= 2 ? below : 0;
-    need_[n_ + s - 1] = above >= 1 && top != below ? top : 0;
+    need_[s - 1] = x.searchCanTake(2) ? below : 0;
+    need_[n_ + s - 1] = x.searchCanTake(1) && top != below ? top : 0;
 }
 
 bool Search::topRunAboveTwo(int s) const {

@@ -35,7 +35,7 @@ int movesReplay(Game g) {
         const TMoveRec& m = g.moveOf(i);
         if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return 0;
         const TStackRec& src = g.stacks[m.src];
-        if (src.height - src.homeRun < m.count) searchable = i + 1;
+        if (!src.searchCanTake(m.count)) searchable = i + 1;
         applyMove(g, m.src, m.dst, m.count, Direction::forward);
         ++g.moveNr;
     }

@@ -15,9 +15,11 @@ struct FileResult {
     std::string error;  // on failure: the file's path and the system's description
 };
 
-// Bytes after the 624th are ignored; a shorter file is a failure.
+// Only regular files, opened without blocking; bytes after the 624th are ignored and a
+// shorter file is a failure.
 FileResult readFileImage(const QString& path, FileImage& image);
-// The old file, if any, is replaced only once the new one is completely written.
+// Only regular files. The old file, if any, is replaced only once the new one is completely
+// written; where its folder takes no new file, a writable old file is written in place.
 FileResult writeFileImage(const QString& path, const FileImage& image);
 
 // Reads and checks a file; on LoadStatus::loaded the outcome's game replaces the live one.

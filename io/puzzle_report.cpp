@@ -194,6 +194,7 @@ ReportResult printReport(QPrinter& printer, const Game& game, double ticksPerMic
 
     QPainter painter;
     if (!painter.begin(&printer)) {
+        report(sink.message, QString::fromLatin1(kMsgPrintFailed));
         report(sink.error,
                QStringLiteral("The report could not be printed: %1.").arg(printerTarget(printer)));
         return ReportResult::printerFailed;
@@ -207,6 +208,7 @@ ReportResult printReport(QPrinter& printer, const Game& game, double ticksPerMic
     drawReportPage(painter, mapping->pageScale, content);
     const bool ended = painter.end();
     if (!ended || printer.printerState() == QPrinter::Error) {
+        report(sink.message, QString::fromLatin1(kMsgPrintFailed));
         report(sink.error, QStringLiteral("The report could not be printed: the print job "
                                           "failed while printing on %1.")
                                .arg(printer.outputFormat() == QPrinter::PdfFormat

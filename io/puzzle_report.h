@@ -54,6 +54,10 @@ struct ReportSink {
 
 enum class ReportResult { printed, unknownPageFormat, printerFailed, cancelled };
 
+// The message line after a failed print, beside the error box, so that it does not keep
+// saying that the game is on its way.
+inline constexpr const char* kMsgPrintFailed = "printing failed";
+
 struct ReportOptions {
     QString creditLine = defaultCreditLine();
     QDate date;  // today when null

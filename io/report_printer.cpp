@@ -1,7 +1,9 @@
 // The report's printer: set-up through the print dialog or a PDF file, and printing on it.
 #include "io/report_printer.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,11 +20,15 @@ ReportPrinter::Dialogs toolkitDialogs() {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    dialogs.pdfFileName = [](QWidget* parent) {
+    // Qt's save dialog asks before it replaces a file.
+    dialogs.pdfFileName = [](QWidget* parent, const QString& suggested) {
         QFileDialog dialog(parent, QStringLiteral("print to PDF file"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
         dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+        const QFileInfo file(suggested);
+        dialog.setDirectory(file.absolutePath());
+        dialog.selectFile(file.fileName());
         if (dialog.exec() != QDialog::Accepted) return QString();
         return dialog.selectedFiles().value(0);
     };
@@ -41,8 +47,17 @@ ReportPrinter::ReportPrinter(Dialogs dialogs)
 
 ReportPrinter::~ReportPrinter() = default;
 
-bool ReportPrinter::choosePdfFile(QWidget* parent) {
-    const QString fileName = dialogs_.pdfFileName ? dialogs_.pdfFileName(parent) : QString();
+QString ReportPrinter::suggestedPdfName(int level) {
+    return QStringLiteral("bricktowers-level%1.pdf").arg(level);
+}
+
+bool ReportPrinter::printersAvailable() const {
+    return dialogs_.printersAvailable && dialogs_.printersAvailable();
+}
+
+bool ReportPrinter::choosePdfFile(QWidget* parent, const QString& suggested) {
+    const QString fileName =
+        dialogs_.pdfFileName ? dialogs_.pdfFileName(parent, suggested) : QString();
     if (fileName.isEmpty()) return false;
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(fileName);
@@ -50,17 +65,23 @@ bool ReportPrinter::choosePdfFile(QWidget* parent) {
 }
 
 bool ReportPrinter::setup(QWidget* parent) {
-    const bool printers = dialogs_.printersAvailable && dialogs_.printersAvailable();
-    if (!printers) return choosePdfFile(parent);
+    if (!printersAvailable()) {
+        const QString last = printer_->outputFileName();
+        return choosePdfFile(parent,
+                             last.isEmpty() ? QDir::home().filePath(suggestedPdfName(1)) : last);
+    }
     return dialogs_.printDialog && dialogs_.printDialog(*printer_, parent);
 }
 
 ReportResult ReportPrinter::print(QWidget* parent, const Game& game, double ticksPerMicrosecond,
                                   const QImage& boardBitmap, bool& animating,
                                   const ReportSink& sink, const ReportOptions& options) {
-    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty() &&
-        !choosePdfFile(parent)) {
-        return ReportResult::cancelled;
+    if (!printersAvailable() ||
+        (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())) {
+        const QString last = printer_->outputFileName();
+        const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).dir();
+        if (!choosePdfFile(parent, folder.filePath(suggestedPdfName(game.level))))
+            return ReportResult::cancelled;
     }
     return printReport(*printer_, game, ticksPerMicrosecond, boardBitmap, animating, sink, options);
 }

@@ -1,5 +1,5 @@
 // The printer the report goes to: chosen in the toolkit's print dialog, or a PDF file where
-// the machine has no printer.
+// the machine has no printer, asked for at every print.
 #pragma once
 
 #include <QString>
@@ -19,7 +19,8 @@ class ReportPrinter {
     struct Dialogs {
         std::function<bool()> printersAvailable;
         std::function<bool(QPrinter&, QWidget*)> printDialog;  // true when accepted
-        std::function<QString(QWidget*)> pdfFileName;          // empty when cancelled
+        // The PDF file to print to, offering `suggested` (a full path); empty when cancelled.
+        std::function<QString(QWidget*, const QString& suggested)> pdfFileName;
     };
 
     ReportPrinter();  // the toolkit's own dialogs
@@ -31,17 +32,23 @@ class ReportPrinter {
     QPrinter& printer() { return *printer_; }
 
     // The printer set-up: the print dialog on the shared printer, or, without any printer,
-    // the choice of a PDF file. False when the user cancels; the settings then stay.
+    // the choice of a PDF file, which the next print offers again. False when the user
+    // cancels; the settings then stay.
     bool setup(QWidget* parent);
 
-    // Prints the report with the settings of the last set-up. Output to a PDF file not yet
-    // named asks for the file first; cancelling that prints nothing and says nothing.
+    // Prints the report with the settings of the last set-up. Without a printer every print
+    // asks for its PDF file, offering bricktowers-level<L>.pdf in the folder chosen last, so
+    // that no earlier report is replaced unasked; cancelling prints nothing and says nothing.
     ReportResult print(QWidget* parent, const Game& game, double ticksPerMicrosecond,
                        const QImage& boardBitmap, bool& animating, const ReportSink& sink,
                        const ReportOptions& options = {});
 
+    // The name a print without a printer offers: bricktowers-level<L>.pdf.
+    static QString suggestedPdfName(int level);
+
   private:
-    bool choosePdfFile(QWidget* parent);
+    bool printersAvailable() const;
+    bool choosePdfFile(QWidget* parent, const QString& suggested);
 
     Dialogs dialogs_;
     std::unique_ptr<QPrinter> printer_;

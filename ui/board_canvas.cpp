@@ -55,7 +55,7 @@ int BoardCanvas::rows() const {
 }
 
 TRect BoardCanvas::blockRect(int stack, int row) const {
-    return bt::blockRect(box_, rows(), stack, row);
+    return slotRect(box_, rows(), stack, row);
 }
 
 void BoardCanvas::markBoardDirty(const TRect& r) {
@@ -97,12 +97,14 @@ void BoardCanvas::drawBoard(int level) {
     {
         QPainter p(&boardBitmap_);
         drawRaisedFrame(p, box_.left, box_.top, box_.right, box_.bottom);
-        for (int k = 0; k < n; ++k)
-            drawSunkenFrame(p, box_.left + 5 + 70 * k, box_.top + 5, box_.left + 75 + 70 * k,
-                            box_.top + 15 + 30 * r);
-        for (int k = 0; k < n; ++k)
-            drawSunkenFrame(p, box_.left + 5 + 70 * k, box_.top + 15 + 30 * r,
-                            box_.left + 75 + 70 * k, box_.top + 55 + 30 * r);
+        for (int s = 1; s <= n; ++s) {
+            const TRect f = wellFrameRect(box_, r, s);
+            drawSunkenFrame(p, f.left, f.top, f.right, f.bottom);
+        }
+        for (int s = 1; s <= n; ++s) {
+            const TRect f = baseFrameRect(box_, r, s);
+            drawSunkenFrame(p, f.left, f.top, f.right, f.bottom);
+        }
     }
     for (int s = 1; s <= n; ++s) drawBlock(s, 0, s, false);
     copyRect(boardBitmap_, viewBitmap_, boardBitmap_.rect());
@@ -124,8 +126,7 @@ void BoardCanvas::paintTexture() {
 }
 
 void BoardCanvas::clearStackWell(int stack) {
-    const TRect r{box_.left + 10 + 70 * (stack - 1), box_.top + 10,
-                  box_.left + 70 + 70 * (stack - 1), box_.top + 10 + 30 * rows()};
+    const TRect r = wellRect(box_, rows(), stack);
     QPainter p(&boardBitmap_);
     fillHalfOpen(p, r.left, r.top, r.right, r.bottom, toQColor(colorTable[0]));
     markBoardDirty(r);

@@ -28,13 +28,15 @@ bool BoardView::canLift(int stack, int row) const {
 
 bool BoardView::floatInsideBoard(const TFlight& flight) const {
     const BoardBox& b = canvas_.box();
-    const int top = flight.count == 2 ? flight.y - 30 : flight.y;
-    return flight.x > b.left && flight.x + 60 < b.right && top > b.top &&
-           flight.y + 30 < b.bottom - 40;
+    const int top = flight.count == 2 ? flight.y - kSlotHeight : flight.y;
+    return flight.x > b.left && flight.x + kSlotWidth < b.right && top > b.top &&
+           flight.y + kSlotHeight < b.bottom - kBaseHeight;
 }
 
 bool BoardView::findDropStack(TFlight& flight) const {
-    const auto hit = hitTest(flight.x + 30, flight.y + 15);
+    const QPoint centre =
+        slotCentre({flight.x, flight.y, flight.x + kSlotWidth, flight.y + kSlotHeight});
+    const auto hit = hitTest(centre.x(), centre.y());
     if (!hit) return false;
     if (std::abs(flight.x - blockRect(hit->stack, hit->row).left) > 20) return false;
     flight.dstStack = static_cast<uint8_t>(hit->stack);
@@ -48,8 +50,8 @@ bool BoardView::canDrop(const TFlight& flight) const {
            MoveRule::ok;
 }
 
-bool BoardView::hoverTest() {
-    const auto hit = hitTest(mouseX_, mouseY_);
+bool BoardView::hoverTest(int x, int y) {
+    const auto hit = hitTest(x, y);
     if (hit && canLift(hit->stack, hit->row)) {
         setCursor(Qt::PointingHandCursor);
         flight_.srcStack = static_cast<uint8_t>(hit->stack);
@@ -61,15 +63,15 @@ bool BoardView::hoverTest() {
     return false;
 }
 
-void BoardView::handleBoardMouse() {
-    switch (mouseEvent_) {
-        case mouseMoved:
-            if (dragState_ == dragIdle) {
-                hoverTest();
-            } else if (dragState_ == dragDragging) {
+void BoardView::handleBoardMouse(MouseEventKind event, int x, int y) {
+    switch (event) {
+        case MouseEventKind::moved:
+            if (dragState_ == DragState::idle) {
+                hoverTest(x, y);
+            } else if (dragState_ == DragState::dragging) {
                 flushBoard();
-                flight_.x = mouseX_ - grabDX_;
-                flight_.y = mouseY_ - grabDY_;
+                flight_.x = x - grabDX_;
+                flight_.y = y - grabDY_;
                 // Outside the box the screen keeps the last picture until the pointer returns.
                 if (floatInsideBoard(flight_)) {
                     canvas_.drawFloating(flight_);
@@ -77,18 +79,18 @@ void BoardView::handleBoardMouse() {
                 }
             }
             break;
-        case mousePressed:
-            if (dragState_ == dragIdle && hoverTest()) lift();
+        case MouseEventKind::pressed:
+            if (dragState_ == DragState::idle && hoverTest(x, y)) lift(x, y);
             break;
-        case mouseReleased:
-            if (dragState_ == dragIdle) {
+        case MouseEventKind::released:
+            if (dragState_ == DragState::idle) {
                 setCursor(Qt::ArrowCursor);
-            } else if (dragState_ == dragDragging) {
+            } else if (dragState_ == DragState::dragging) {
                 setCursor(Qt::ArrowCursor);
                 if (findDropStack(flight_) && canDrop(flight_)) {
                     completeDrop();
                 } else {
-                    dragState_ = dragReturning;
+                    dragState_ = DragState::returning;
                     startReturnFlight();
                 }
                 flushBoard();
@@ -100,8 +102,8 @@ void BoardView::handleBoardMouse() {
     }
 }
 
-void BoardView::lift() {
-    dragState_ = dragDragging;
+void BoardView::lift(int x, int y) {
+    dragState_ = DragState::dragging;
     const TRect slot = blockRect(flight_.srcStack, flight_.srcRow);
     flight_.x = slot.left;
     flight_.y = slot.top;
@@ -116,8 +118,8 @@ void BoardView::lift() {
     }
     canvas_.hatchLifted(flight_);
     flushBoard();
-    grabDX_ = static_cast<int8_t>(mouseX_ - flight_.x);
-    grabDY_ = static_cast<int8_t>(mouseY_ - flight_.y);
+    grabDX_ = static_cast<int8_t>(x - flight_.x);
+    grabDY_ = static_cast<int8_t>(y - flight_.y);
     canvas_.drawFloating(flight_);
     flushView();
 }
@@ -132,13 +134,12 @@ void BoardView::completeDrop() {
         canvas_.clearSlot(src, flight_.srcRow + i - 1);
         drawBlock(dst, h + i, g.stacks[dst].blocks[h + i]);
     }
-    dragState_ = dragIdle;
-    coreView_->showMoveList();
-    checkSolved(g, *coreView_);
+    dragState_ = DragState::idle;
+    emit playerMoved();
 }
 
 void BoardView::cancelDragNow() {
-    if (dragState_ != dragDragging) return;
+    if (dragState_ != DragState::dragging) return;
     cancelDrag();
     flushBoard();
     flushView();
@@ -149,7 +150,7 @@ void BoardView::cancelDragNow() {
 void BoardView::cancelDrag() {
     drawBlock(flight_.srcStack, flight_.srcRow, flight_.color1);
     if (flight_.count == 2) drawBlock(flight_.srcStack, flight_.srcRow + 1, flight_.color2);
-    dragState_ = dragIdle;
+    dragState_ = DragState::idle;
     setCursor(Qt::ArrowCursor);
 }
 

@@ -17,7 +17,7 @@ void BoardView::startBackwardFlight(int moveNumber) {
 }
 
 void BoardView::startMoveFlight(int src, int dst, int count) {
-    if (dragState_ == dragDragging) cancelDrag();
+    if (dragState_ == DragState::dragging) cancelDrag();
     const Game& g = session_.game;
     flight_.speed = 5;
     flight_.srcStack = static_cast<uint8_t>(src);
@@ -96,7 +96,7 @@ void BoardView::land() {
     if (flight_.count == 2) drawBlock(flight_.dstStack, flight_.dstRow + 1, flight_.color2);
     flushBoard();
     flushView();
-    dragState_ = dragIdle;
+    dragState_ = DragState::idle;
     flying_ = false;
     session_.animating = false;
 }

@@ -7,8 +7,8 @@ namespace bt {
 
 BoardBox boardBoxFor(int level, int boxWidth, int boxHeight) {
     const TLevelInfo& info = levelTable[level];
-    const int width = 70 * info.colors + 10;
-    const int height = 30 * info.rows + 60;
+    const int width = kStackPitch * info.colors + kSlotInset;
+    const int height = kSlotHeight * info.rows + 2 * kSlotInset + kBaseHeight;
     BoardBox b;
     b.left = (boxWidth - width) / 2;
     b.top = (boxHeight - height) / 2;
@@ -17,24 +17,56 @@ BoardBox boardBoxFor(int level, int boxWidth, int boxHeight) {
     return b;
 }
 
-TRect blockRect(const BoardBox& box, int rows, int stack, int row) {
+namespace {
+
+int slotLeft(const BoardBox& box, int stack) {
+    return box.left + kSlotInset + kStackPitch * (stack - 1);
+}
+
+}  // namespace
+
+// The home marker's slot lies below the well's lower frame and the base's upper one.
+TRect slotRect(const BoardBox& box, int rows, int stack, int row) {
     TRect r;
-    r.left = box.left + 10 + 70 * (stack - 1);
-    r.right = r.left + 60;
-    r.top = box.top + 10 + 30 * (rows - row) + (row == 0 ? 10 : 0);
-    r.bottom = r.top + 30;
+    r.left = slotLeft(box, stack);
+    r.right = r.left + kSlotWidth;
+    r.top = box.top + kSlotInset + kSlotHeight * (rows - row) + (row == 0 ? kSlotInset : 0);
+    r.bottom = r.top + kSlotHeight;
     return r;
 }
 
+QPoint slotCentre(const TRect& slot) {
+    return {slot.left + kSlotWidth / 2, slot.top + kSlotHeight / 2};
+}
+
+TRect wellRect(const BoardBox& box, int rows, int stack) {
+    const int left = slotLeft(box, stack);
+    return {left, box.top + kSlotInset, left + kSlotWidth,
+            box.top + kSlotInset + kSlotHeight * rows};
+}
+
+TRect wellFrameRect(const BoardBox& box, int rows, int stack) {
+    const TRect inside = wellRect(box, rows, stack);
+    return {inside.left - kFrameWidth, inside.top - kFrameWidth, inside.right + kFrameWidth,
+            inside.bottom + kFrameWidth};
+}
+
+TRect baseFrameRect(const BoardBox& box, int rows, int stack) {
+    const TRect well = wellFrameRect(box, rows, stack);
+    return {well.left, well.bottom, well.right, well.bottom + kBaseHeight};
+}
+
+// The two outer pixel columns and the top pixel row of a slot, and the frames, do not hit.
 std::optional<Slot> hitTest(const BoardBox& box, int rows, int x, int y) {
-    if (x < box.left + 10 || x > box.right - 10 || y < box.top + 10 || y > box.bottom - 50)
+    if (x < box.left + kSlotInset || x > box.right - kSlotInset || y < box.top + kSlotInset ||
+        y > box.bottom - kSlotInset - kBaseHeight)
         return std::nullopt;
-    const int dx = x - box.left - 10;
-    const int mx = dx % 70;
-    if (mx < 2 || mx > 58) return std::nullopt;
-    const int dy = y - box.top - 10;
-    if (dy % 30 == 0) return std::nullopt;
-    return Slot{dx / 70 + 1, rows - dy / 30};
+    const int dx = x - box.left - kSlotInset;
+    const int mx = dx % kStackPitch;
+    if (mx < 2 || mx > kSlotWidth - 2) return std::nullopt;
+    const int dy = y - box.top - kSlotInset;
+    if (dy % kSlotHeight == 0) return std::nullopt;
+    return Slot{dx / kStackPitch + 1, rows - dy / kSlotHeight};
 }
 
 }  // namespace bt

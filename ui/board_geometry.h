@@ -9,6 +9,15 @@ namespace bt {
 inline constexpr int kGameboxWidth = 680;
 inline constexpr int kGameboxHeight = 400;
 
+// A block's slot; a stack's slots lie kStackPitch apart, so that the wells of neighbouring
+// stacks, kSlotInset wider than their slots, touch.
+inline constexpr int kSlotWidth = 60;
+inline constexpr int kSlotHeight = 30;
+inline constexpr int kStackPitch = 70;
+inline constexpr int kFrameWidth = 5;   // every shaded frame of the board
+inline constexpr int kSlotInset = 10;   // board box edge to the first slot: two frames
+inline constexpr int kBaseHeight = 40;  // the base below a well, around the home marker
+
 // Right and bottom edges are exclusive.
 struct TRect {
     int left = 0;
@@ -22,7 +31,8 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-// The board of a level, centred in the paint box: 70 x colors + 10 wide, 30 x rows + 60 high.
+// The board of a level, centred in the paint box: kStackPitch x colors + kSlotInset wide,
+// kSlotHeight x rows + 60 high (the inset above, the well's lower frame and the base).
 struct BoardBox {
     int left = 0;
     int top = 0;
@@ -33,9 +43,15 @@ struct BoardBox {
 
 BoardBox boardBoxFor(int level, int boxWidth = kGameboxWidth, int boxHeight = kGameboxHeight);
 
-// The 60 x 30 slot of a stack (1..colors) and row (1..rows from the bottom; 0 is the home
-// marker in the base below the well).
-TRect blockRect(const BoardBox& box, int rows, int stack, int row);
+// The slot of a stack (1..colors) and row (1..rows from the bottom; 0 is the home marker in the
+// base below the well).
+TRect slotRect(const BoardBox& box, int rows, int stack, int row);
+QPoint slotCentre(const TRect& slot);
+// The inside of a stack's well: the slots of rows 1..rows.
+TRect wellRect(const BoardBox& box, int rows, int stack);
+// The shaded frames around a well and around the base below it.
+TRect wellFrameRect(const BoardBox& box, int rows, int stack);
+TRect baseFrameRect(const BoardBox& box, int rows, int stack);
 
 struct Slot {
     int stack = 0;

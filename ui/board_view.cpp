@@ -38,32 +38,23 @@ void BoardView::paintEvent(QPaintEvent* event) {
 
 void BoardView::gameboxMouseDown(int x, int y) {
     if (session_.animating) return;
-    const Game& g = shownGame();
+    const Game& g = session_.game;
     if (g.moveNr > g.maxMoves) {
-        coreView_->setMessage(kMsgMovesLimit);
+        emit messageRequested(QString::fromLatin1(kMsgMovesLimit));
         return;
     }
     if (session_.gameMode != modePlay) return;
-    mouseEvent_ = mousePressed;
-    mouseX_ = x;
-    mouseY_ = y;
-    handleBoardMouse();
+    handleBoardMouse(MouseEventKind::pressed, x, y);
 }
 
 void BoardView::gameboxMouseMove(int x, int y) {
     if (session_.animating || session_.gameMode != modePlay) return;
-    mouseEvent_ = mouseMoved;
-    mouseX_ = x;
-    mouseY_ = y;
-    handleBoardMouse();
+    handleBoardMouse(MouseEventKind::moved, x, y);
 }
 
 void BoardView::gameboxMouseUp(int x, int y) {
     if (session_.animating || session_.gameMode != modePlay) return;
-    mouseEvent_ = mouseReleased;
-    mouseX_ = x;
-    mouseY_ = y;
-    handleBoardMouse();
+    handleBoardMouse(MouseEventKind::released, x, y);
 }
 
 // Any button drags.

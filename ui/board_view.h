@@ -15,21 +15,16 @@ namespace bt {
 
 inline constexpr const char* kMsgMovesLimit = "moves limit reached, take move back";
 
-enum DragState : uint8_t { dragIdle = 0, dragDragging = 1, dragReturning = 2 };
-enum MouseEventKind : uint8_t { mouseMoved = 0, mousePressed = 1, mouseReleased = 2 };
+// The drag's states: nothing held, blocks following the mouse, blocks of a refused drop flying
+// back to their slots.
+enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2 };
+enum class MouseEventKind : uint8_t { moved, pressed, released };
 
 class BoardView : public QWidget {
     Q_OBJECT
 
   public:
     explicit BoardView(Session& session, QWidget* parent = nullptr);
-
-    // The view the drag hands to the core: moves panel refresh, messages, solved test.
-    void setCoreView(GameView* view) { coreView_ = view ? view : &nullView_; }
-    GameView* coreView() const { return coreView_ == &nullView_ ? nullptr : coreView_; }
-    // The game the moves-limit guard reads; a search driver points it at its snapshot while
-    // the live game is being searched. nullptr means the session's game.
-    void setShownGame(const Game* game) { shownGame_ = game; }
 
     BoardCanvas& canvas() { return canvas_; }
     const BoardCanvas& canvas() const { return canvas_; }
@@ -55,18 +50,19 @@ class BoardView : public QWidget {
     void gameboxMouseDown(int x, int y);
     void gameboxMouseMove(int x, int y);
     void gameboxMouseUp(int x, int y);
-    void handleBoardMouse();
+    // The drag's state machine: one mouse event at a point of the board.
+    void handleBoardMouse(MouseEventKind event, int x, int y);
 
     std::optional<Slot> hitTest(int x, int y) const;
     bool canLift(int stack, int row) const;
     bool floatInsideBoard(const TFlight& flight) const;
     bool findDropStack(TFlight& flight) const;
     bool canDrop(const TFlight& flight) const;
-    uint8_t dragState() const { return dragState_; }
+    DragState dragState() const { return dragState_; }
     int grabDX() const { return grabDX_; }
     int grabDY() const { return grabDY_; }
     // Entering play mode: no drag in progress.
-    void resetDrag() { dragState_ = dragIdle; }
+    void resetDrag() { dragState_ = DragState::idle; }
     // A drag whose release never came (the pointer grab was lost) cannot go on where the board
     // takes no mouse: the lifted blocks go back to their slots. Nothing when no drag is held.
     void cancelDragNow();
@@ -83,6 +79,12 @@ class BoardView : public QWidget {
     QTimer& timer1() { return Timer1; }
     void Timer1Timer();
 
+  signals:
+    // A drop was accepted: the move is on the board and in the move list.
+    void playerMoved();
+    // A text for the message line.
+    void messageRequested(const QString& text);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -90,9 +92,8 @@ class BoardView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    const Game& shownGame() const { return shownGame_ ? *shownGame_ : session_.game; }
-    bool hoverTest();
-    void lift();
+    bool hoverTest(int x, int y);
+    void lift(int x, int y);
     void completeDrop();
     void startMoveFlight(int src, int dst, int count);
     void takeOff();
@@ -101,18 +102,12 @@ class BoardView : public QWidget {
 
     Session& session_;
     BoardCanvas canvas_;
-    NullView nullView_;
-    GameView* coreView_ = &nullView_;
-    const Game* shownGame_ = nullptr;
     CopyStats viewCopies_;
 
     TFlight flight_;
-    uint8_t dragState_ = dragIdle;
+    DragState dragState_ = DragState::idle;
     int8_t grabDX_ = 0;
     int8_t grabDY_ = 0;
-    uint8_t mouseEvent_ = mouseMoved;
-    int32_t mouseX_ = 0;
-    int32_t mouseY_ = 0;
 
     QTimer Timer1;
     bool flying_ = false;  // a flight is in the air (animating may also mean a print)

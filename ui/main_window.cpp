@@ -6,29 +6,26 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QUrl>
 #include <cstring>
+#include <iterator>
 
 #include "core/cycle_timer.h"
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
-#include "io/puzzle_file.h"
-#include "io/puzzle_file_io.h"
-#include "io/report_printer.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
 #include "ui/event_label.h"
+#include "ui/file_commands.h"
 #include "ui/help/helpform.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
@@ -59,20 +56,47 @@ const QColor kOlive(128, 128, 0);
 const QColor kSilver(192, 192, 192);
 const QColor kGray(128, 128, 128);
 
-inline constexpr const char* kMsgCannotReadFile = "cannot read file";
+// Where each control of the form stands, in client pixels. A width of 0 leaves the size to the
+// control: a picture's, a button grid's, the board's and the moves panel's own, or a label's
+// text.
+struct Placement {
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
 
-// A file dialog for puzzle files; the chosen path, or empty when cancelled. Qt's save dialog
-// asks before it replaces a file: overwriting a game unasked would lose it.
-QString puzzleFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("bricktower files (*.brtw)"));
-    dialog.setDefaultSuffix(
-        QString::fromLatin1(fileExtension.data(), static_cast<qsizetype>(fileExtension.size())));
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+constexpr Placement kLayout[] = {
+    {"lumdata", 16, 8, 0, 0},           {"Label1", 152, 8, 0, 0},
+    {"Label3", 152, 24, 0, 0},          {"open_image", 16, 48, 0, 0},
+    {"save_image", 72, 48, 0, 0},       {"print_image", 128, 48, 0, 0},
+    {"setup_image", 176, 56, 0, 0},     {"menuBtn", 344, 8, 0, 0},
+    {"Label2", 304, 72, 0, 0},          {"gameselectBtn", 344, 56, 0, 0},
+    {"Label4", 720, 5, 0, 0},           {"maxmovetext", 720, 24, 41, 25},
+    {"maxmoveUpDown", 761, 24, 17, 25}, {"helpBtn", 848, 24, 49, 30},
+    {"gamebox", 16, 104, 0, 0},         {"movesbox", 720, 64, 0, 0},
+    {"msglabel", 16, 512, 681, 25},     {"ratingbox", 16, 544, 105, 81},
+    {"numbershow", 136, 560, 121, 17},  {"blindbox", 136, 592, 105, 17},
+    {"resetBtn", 280, 560, 50, 30},     {"backBtn", 568, 560, 49, 30},
+    {"goBtn", 640, 560, 47, 30},        {"statBtn", 816, 560, 81, 30},
+};
+
+// Names the control and puts it where the layout says.
+template <typename Widget>
+Widget* place(Widget* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    for (const Placement& p : kLayout) {
+        if (std::strcmp(p.name, name) != 0) continue;
+        if (p.width == 0) {
+            if (auto* label = qobject_cast<QLabel*>(w)) label->adjustSize();
+            w->move(p.left, p.top);
+        } else {
+            w->setGeometry(p.left, p.top, p.width, p.height);
+        }
+        return w;
+    }
+    qFatal("no place for control %s in the layout", name);
 }
 
 QFont arialFont(int pixelSize, bool bold) {
@@ -93,35 +117,50 @@ void setTextColor(QWidget* w, const QColor& color) {
     w->setPalette(p);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* caption, int left, int top) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption) {
+    return place(new QLabel(QString::fromLatin1(caption), parent), name);
 }
 
-QToolButton* makeButton(QWidget* parent, const char* caption, const QRect& geometry,
+QToolButton* makeButton(QWidget* parent, const char* name, const char* caption,
                         const QColor& color) {
     auto* button = new QToolButton(parent);
     button->setText(QString::fromLatin1(caption));
-    button->setGeometry(geometry);
     button->setFont(arialFont(13, true));
     button->setFocusPolicy(Qt::NoFocus);
     setTextColor(button, color);
-    return button;
+    return place(button, name);
 }
 
-EventLabel* makeIcon(QWidget* parent, const char* picture, int tag, const char* hint, int left,
-                     int top) {
-    auto* icon = new EventLabel(parent);
+EventLabel* makeIcon(QWidget* parent, const char* name, const char* picture, int tag,
+                     const char* hint) {
+    auto* icon = place(new EventLabel(parent), name);
     const QPixmap pixmap(QString::fromLatin1(picture));
     icon->setPixmap(pixmap);
-    icon->setGeometry(left, top, pixmap.width(), pixmap.height());
+    icon->resize(pixmap.deviceIndependentSize().toSize());
     icon->Tag = tag;
     icon->setToolTip(QString::fromLatin1(hint));
     icon->setCursor(Qt::PointingHandCursor);
     icon->setMouseTracking(true);
     return icon;
+}
+
+TLumArrayBtn* makeGrid(QWidget* parent, const char* name, int columns, int btnWidth, int spacing) {
+    auto* grid = new TLumArrayBtn(parent);
+    grid->setRows(1);
+    grid->setColumns(columns);
+    grid->setBtnWidth(btnWidth);
+    grid->setBtnHeight(30);
+    grid->setBtnSpacing(spacing);
+    grid->setBtnEdge(2);
+    grid->setBorder(5);
+    return place(grid, name);
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption) {
+    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setFont(arialFont(13, true));
+    box->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    return place(box, name);
 }
 
 // The address as the label shows it: without the scheme, which says nothing to the reader.
@@ -150,21 +189,16 @@ void drawBtnCaption(TLumArrayBtn* sender, uint8_t BtnNr, const QString& text) {
     canvas.drawText(x, y + fm.ascent(), text);
 }
 
-}  // namespace
-
-FileDialogs FileDialogs::toolkit() {
-    FileDialogs dialogs;
-    dialogs.openFileName = [](QWidget* parent) {
-        return puzzleFileName(parent, QStringLiteral("open puzzle"), QFileDialog::AcceptOpen);
-    };
-    dialogs.saveFileName = [](QWidget* parent) {
-        return puzzleFileName(parent, QStringLiteral("save puzzle"), QFileDialog::AcceptSave);
-    };
-    dialogs.errorBox = [](QWidget* parent, const QString& text) {
-        QMessageBox::critical(parent, parent ? parent->window()->windowTitle() : QString(), text);
-    };
-    return dialogs;
+void styleLink(EventLabel* label, const QColor& color, bool bold, bool underline) {
+    setTextColor(label, color);
+    QFont font = label->font();
+    font.setBold(bold);
+    font.setUnderline(underline);
+    label->setFont(font);
+    label->adjustSize();
 }
+
+}  // namespace
 
 QString Tform1::webAddress() {
     return QStringLiteral(BRICKTOWERS_WEB_ADDRESS);
@@ -180,16 +214,20 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
         maxmoveUpDown->setPosition(position);
     };
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
-    reportPrinter_ = std::make_unique<ReportPrinter>();
+    fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *gamebox, this);
+    connectBoardAndFiles();
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(kNoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] {
+        if (progressHeld_ && driver_->running()) setMessageText(kMsgSearching);
+        progressHeld_ = false;
+    });
     FormCreate();
     stateReport_ = StateReport::attach(*this);
-    // Every key typed in the window passes the form first, also those aimed at its controls.
+    // The form's key preview: every key typed in the window passes FormKeyPress first, also
+    // keys aimed at one of its controls (a focused check box would otherwise take the space).
     qApp->installEventFilter(this);
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-}
-
-void Tform1::setReportPrinter(std::unique_ptr<ReportPrinter> printer) {
-    if (printer) reportPrinter_ = std::move(printer);
 }
 
 Tform1::~Tform1() {
@@ -209,144 +247,117 @@ void Tform1::createControls() {
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(arialFont(12, false));
-    setMouseTracking(true);  // FormMouseMove takes the highlight off the file icons
+    setMouseTracking(true);  // the mouse over the bare form takes the highlight off the icons
 
-    lumdata = new QLabel(this);
-    const QPixmap logo(QStringLiteral(":/pictures/logo.png"));
-    lumdata->setPixmap(logo);
-    lumdata->setGeometry(16, 8, logo.width(), logo.height());
-    Label1 = makeLabel(this, "software", 152, 8);
-
-    Label3 = new EventLabel(this);
+    lumdata = place(new QLabel(this), "lumdata");
+    lumdata->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.png")));
+    lumdata->adjustSize();
+    Label1 = makeLabel(this, "Label1", "software");
+    Label3 = place(new EventLabel(this), "Label3");
     Label3->setText(displayedAddress(webAddress()));
     Label3->setFont(arialFont(12, true));
-    setTextColor(Label3, kBlue);
-    Label3->move(152, 24);
-    Label3->adjustSize();
+    styleLink(Label3, kBlue, true, false);
     Label3->setCursor(Qt::PointingHandCursor);
-    Label3->onMouseEnter = [this](EventLabel*) { Label3MouseEnter(); };
-    Label3->onMouseLeave = [this](EventLabel*) { Label3MouseLeave(); };
-    Label3->onClick = [this](EventLabel*) { Label3Click(); };
-
-    open_image = makeIcon(this, ":/pictures/open.png", 1, "open puzzle", 16, 48);
-    save_image = makeIcon(this, ":/pictures/save.png", 2, "save puzzle", 72, 48);
-    print_image = makeIcon(this, ":/pictures/print.png", 3, "print puzzle", 128, 48);
-    setup_image = makeIcon(this, ":/pictures/setup.png", 4, "printer setup", 176, 56);
-    for (EventLabel* icon : {open_image, save_image, print_image, setup_image})
-        icon->onMouseMove = [this](EventLabel* sender) { open_imageMouseMove(sender); };
-    open_image->onClick = [this](EventLabel*) { open_imageClick(); };
-    save_image->onClick = [this](EventLabel*) { save_imageClick(); };
-    print_image->onClick = [this](EventLabel*) { print_imageClick(); };
-    setup_image->onClick = [this](EventLabel*) { setup_imageClick(); };
-
-    menuBtn = new TLumArrayBtn(this);
-    menuBtn->setRows(1);
-    menuBtn->setColumns(4);
-    menuBtn->setBtnWidth(80);
-    menuBtn->setBtnHeight(30);
-    menuBtn->setBtnEdge(2);
-    menuBtn->setBorder(5);
-    menuBtn->move(344, 8);
-    menuBtn->onBtnChange = [this](TLumArrayBtn*, uint8_t n, TBtnStatus s, Qt::MouseButton) {
-        menuBtnBtnChange(n, s);
-    };
-    menuBtn->onBtnPaint = [this](TLumArrayBtn* sender, uint8_t n, TBtnStatus s) {
-        menuBtnBtnPaint(sender, n, s);
-    };
-
-    Label2 = makeLabel(this, "game", 304, 72);
-    gameselectBtn = new TLumArrayBtn(this);
-    gameselectBtn->setRows(1);
-    gameselectBtn->setColumns(7);
-    gameselectBtn->setBtnWidth(40);
-    gameselectBtn->setBtnHeight(30);
-    gameselectBtn->setBtnSpacing(10);
-    gameselectBtn->setBtnEdge(2);
-    gameselectBtn->setBorder(5);
-    gameselectBtn->move(344, 56);
-    gameselectBtn->onBtnChange = [this](TLumArrayBtn*, uint8_t n, TBtnStatus s, Qt::MouseButton) {
-        gameselectBtnBtnChange(n, s);
-    };
-    gameselectBtn->onBtnPaint = [this](TLumArrayBtn* sender, uint8_t n, TBtnStatus s) {
-        gameselectBtnBtnPaint(sender, n, s);
-    };
-
-    Label4 = makeLabel(this, "moves limit", 720, 5);
-    maxmovetext = new QLabel(this);
-    maxmovetext->setGeometry(720, 24, 41, 25);
+    open_image = makeIcon(this, "open_image", ":/pictures/open.png", 1, "open puzzle");
+    save_image = makeIcon(this, "save_image", ":/pictures/save.png", 2, "save puzzle");
+    print_image = makeIcon(this, "print_image", ":/pictures/print.png", 3, "print puzzle");
+    setup_image = makeIcon(this, "setup_image", ":/pictures/setup.png", 4, "printer setup");
+    menuBtn = makeGrid(this, "menuBtn", 4, 80, 5);
+    Label2 = makeLabel(this, "Label2", "game");
+    gameselectBtn = makeGrid(this, "gameselectBtn", 7, 40, 10);
+    Label4 = makeLabel(this, "Label4", "moves limit");
+    maxmovetext = place(new QLabel(this), "maxmovetext");
     maxmovetext->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    maxmovetext->setLineWidth(1);
     maxmovetext->setAlignment(Qt::AlignCenter);
     maxmovetext->setFont(arialFont(13, true));
-    maxmoveUpDown = new UpDown(this);
-    maxmoveUpDown->setGeometry(761, 24, 17, 25);
+    maxmoveUpDown = place(new UpDown(this), "maxmoveUpDown");
     maxmoveUpDown->setAssociate(maxmovetext);
-    maxmoveUpDown->onClick = [this](bool) { maxmoveUpDownClick(); };
-
-    helpBtn = makeButton(this, "help", QRect(848, 24, 49, 30), kPurple);
-    connect(helpBtn, &QToolButton::clicked, this, [this] { helpBtnClick(); });
-
-    gamebox = new BoardView(session_, this);
-    gamebox->move(16, 104);
-    movesbox = new MovesPanel(&session_.game, this);
-    movesbox->move(720, 64);
-
-    msglabel = new QLabel(this);
-    msglabel->setGeometry(16, 512, 681, 25);
+    gamebox = place(new BoardView(session_, this), "gamebox");
+    movesbox = place(new MovesPanel(&session_.game, this), "movesbox");
+    msglabel = place(new QLabel(this), "msglabel");
     msglabel->setFont(arialFont(16, false));
     msglabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    createCommandButtons();
+}
 
-    ratingbox = new QGroupBox(QStringLiteral("rating test"), this);
-    ratingbox->setGeometry(16, 544, 105, 81);
+// The rating items, the two check boxes and the buttons, each wired to its handler.
+void Tform1::createCommandButtons() {
+    ratingbox = place(new QGroupBox(QStringLiteral("rating test"), this), "ratingbox");
     ratingItems = new QButtonGroup(this);
+    ratingItems->setObjectName(QStringLiteral("ratingItems"));
     for (int i = 0; i < 4; ++i) {
         auto* item = new QRadioButton(QString::fromLatin1(ratingNames[i]), ratingbox);
         item->setGeometry(8, 16 + 15 * i, 90, 15);
         ratingItems->addButton(item, i);
     }
-    connect(ratingItems, &QButtonGroup::idClicked, this, [this](int) { ratingboxClick(); });
-
-    numbershow = new QCheckBox(QStringLiteral("show numbers"), this);
-    numbershow->setGeometry(136, 560, 121, 17);
-    blindbox = new QCheckBox(QStringLiteral("show moves"), this);
-    blindbox->setGeometry(136, 592, 105, 17);
-    for (QCheckBox* box : {numbershow, blindbox}) {
-        box->setFont(arialFont(13, true));
-        box->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-    }
+    numbershow = makeCheckBox(this, "numbershow", "show numbers");
+    blindbox = makeCheckBox(this, "blindbox", "show moves");
     blindbox->setChecked(true);
-    connect(numbershow, &QCheckBox::toggled, this, [this] { numbershowClick(); });
+    helpBtn = makeButton(this, "helpBtn", "help", kPurple);
+    resetBtn = makeButton(this, "resetBtn", "reset", kRed);
+    backBtn = makeButton(this, "backBtn", "back", kGreen);
+    goBtn = makeButton(this, "goBtn", kGoCaptionStartup, kBlue);
+    statBtn = makeButton(this, "statBtn", "statistics", kOlive);
 
-    resetBtn = makeButton(this, "reset", QRect(280, 560, 50, 30), kRed);
-    backBtn = makeButton(this, "back", QRect(568, 560, 49, 30), kGreen);
-    goBtn = makeButton(this, kGoCaptionStartup, QRect(640, 560, 47, 30), kBlue);
-    statBtn = makeButton(this, "statistics", QRect(816, 560, 81, 30), kOlive);
+    connect(ratingItems, &QButtonGroup::idClicked, this, [this](int) { ratingboxClick(); });
+    connect(numbershow, &QCheckBox::toggled, this, [this] { numbershowClick(); });
+    connect(helpBtn, &QToolButton::clicked, this, [this] { helpBtnClick(); });
     connect(resetBtn, &QToolButton::clicked, this, [this] { resetBtnClick(); });
     connect(backBtn, &QToolButton::clicked, this, [this] { backBtnClick(); });
     connect(goBtn, &QToolButton::clicked, this, [this] { goBtnClick(); });
     connect(statBtn, &QToolButton::clicked, this, [this] { statBtnClick(); });
+    maxmoveUpDown->onClick = [this](bool) { maxmoveUpDownClick(); };
+    menuBtn->onBtnChange = [this](TLumArrayBtn*, uint8_t n, TBtnStatus s, Qt::MouseButton) {
+        menuBtnBtnChange(n, s);
+    };
+    menuBtn->onBtnPaint = [this](TLumArrayBtn* g, uint8_t n, TBtnStatus s) {
+        menuBtnBtnPaint(g, n, s);
+    };
+    gameselectBtn->onBtnChange = [this](TLumArrayBtn*, uint8_t n, TBtnStatus s, Qt::MouseButton) {
+        gameselectBtnBtnChange(n, s);
+    };
+    gameselectBtn->onBtnPaint = [this](TLumArrayBtn* g, uint8_t n, TBtnStatus s) {
+        gameselectBtnBtnPaint(g, n, s);
+    };
+}
+
+// What the board, the file commands and the link and icons say goes to the window's handlers.
+void Tform1::connectBoardAndFiles() {
+    connect(gamebox, &BoardView::playerMoved, this, [this] {
+        movesbox->showMoveList();
+        checkSolved(session_.game, *screenView_);
+    });
+    connect(gamebox, &BoardView::messageRequested, this,
+            [this](const QString& text) { setMessageText(text.toStdString()); });
+    FileCommands* files = fileCommands_.get();
+    connect(files, &FileCommands::messageRequested, this,
+            [this](const QString& text) { setMessageText(text.toStdString()); });
+    connect(files, &FileCommands::noticeRequested, this,
+            [this](const QString& text) { showNotice(text.toStdString()); });
+    connect(files, &FileCommands::gameLoaded, this, &Tform1::applyLoadedGame);
+    open_image->onClick = [files](EventLabel*) { files->open(); };
+    save_image->onClick = [files](EventLabel*) { files->save(); };
+    print_image->onClick = [files](EventLabel*) { files->print(); };
+    setup_image->onClick = [files](EventLabel*) { files->setUpPrinter(); };
+    // open_imageMouseMove: one handler for the four icons, told apart by their Tag.
+    for (EventLabel* icon : {open_image, save_image, print_image, setup_image})
+        icon->onMouseMove = [this](EventLabel* sender) { highlight_.hover(*sender, sender->Tag); };
+    Label3->onMouseEnter = [this](EventLabel*) { Label3MouseEnter(); };
+    Label3->onMouseLeave = [this](EventLabel*) { Label3MouseLeave(); };
+    Label3->onClick = [this](EventLabel*) { Label3Click(); };
 }
 
 // The go and back buttons keep their first look, enabled, until the first mode change.
 void Tform1::FormCreate() {
     // The counter's rate is the machine's: one calibration serves every window of the process.
     if (ticksPerMicrosecond == 0) calibrateCycleCounter();
-    // The moves panel counts its rows and the board makes its two layers as they are built.
-    Game& g = session_.game;
-    g.level = 1;
     gameselectBtn->SelectBtn(0);
     menuBtn->SelectBtn(modeSelect);
     session_.gameMode = modeSelect;
-    gamebox->drawBoard(g.level);
-    movesbox->drawMovesFrame();
-    buildMoveTable(g);
-    g.ratingItem = 0;
+    setUpLevel(session_.game, *gamebox, *screenView_, 1);
+    session_.game.ratingItem = 0;
     ratingItems->button(0)->setChecked(true);
-    setRatingExponent(g);
-    setStartPosition(g, *screenView_);
-    g.lastMove = 0;
-    g.searchStart = 1;
-    setMovesLimitRange(g, *screenView_);
+    setRatingExponent(session_.game);
     gamebox->showWholeBoard();
     driver_->clearSearchCounters();
     setMessageText(kMsgWelcome);
@@ -355,6 +366,11 @@ void Tform1::FormCreate() {
 void Tform1::setMessageText(std::string_view text) {
     msglabel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     if (stateReport_) stateReport_->refresh();
+}
+
+void Tform1::showNotice(std::string_view text) {
+    setMessageText(text);
+    if (driver_->running()) noticeTimer_.start();
 }
 
 void Tform1::focusForm() {
@@ -386,29 +402,7 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
         menuBtn->SelectBtn(modeSearch);
         return;
     }
-    // A flight ticks only in play and replay: landed now, it cannot leave the window busy in
-    // a mode where it would never land. Likewise a drag whose release was lost.
-    gamebox->landFlightNow();
-    gamebox->cancelDragNow();
-    goBtn->setEnabled(false);
-    backBtn->setEnabled(false);
-    Game& g = session_.game;
-    switch (session_.gameMode) {
-        case modeReplay:
-            truncateMoveList(g, *screenView_);
-            break;
-        case modeSelect:
-            setSelectControlsEnabled(false);
-            // A reset here shows the start position but keeps the list; play and search go on
-            // from the position shown, as after the replay mode, with a list that ends there.
-            if (BtnNr != modeReplay && g.moveNr - 1 < g.lastMove) truncateMoveList(g, *screenView_);
-            break;
-        case modeSearch:
-            readGameFrom(g);  // no search runs: the live game is the window's again
-            break;
-        default:
-            break;
-    }
+    leaveMode(BtnNr);
     session_.gameMode = BtnNr;
     if (status != stDown) return;
     switch (BtnNr) {
@@ -430,6 +424,23 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
     }
 }
 
+// A flight ticks only in play and replay: landed now, it cannot leave the window busy in a mode
+// where it would never land. Likewise a drag whose release was lost.
+void Tform1::leaveMode(uint8_t nextMode) {
+    gamebox->landFlightNow();
+    gamebox->cancelDragNow();
+    goBtn->setEnabled(false);
+    backBtn->setEnabled(false);
+    Game& g = session_.game;
+    if (session_.gameMode == modeReplay) truncateMoveList(g, *screenView_);
+    if (session_.gameMode == modeSelect) {
+        setSelectControlsEnabled(false);
+        // A reset here shows the start position but keeps the list; play and search go on from
+        // the position shown, as after the replay mode, with a list that ends there.
+        if (nextMode != modeReplay && g.moveNr - 1 < g.lastMove) truncateMoveList(g, *screenView_);
+    }
+}
+
 void Tform1::enterPlayMode() {
     gamebox->resetDrag();
     backBtn->setEnabled(true);
@@ -447,14 +458,12 @@ void Tform1::enterReplayMode() {
 }
 
 void Tform1::gameselectBtnBtnChange(uint8_t BtnNr, TBtnStatus) {
-    Game& g = session_.game;
-    g.level = static_cast<uint8_t>(BtnNr + 1);
-    gamebox->drawBoard(g.level);
-    setStartPosition(g, *screenView_);
-    setMovesLimitRange(g, *screenView_);
-    clearMoveList(g, *screenView_);
+    chooseLevel(BtnNr + 1);
+}
+
+void Tform1::chooseLevel(int level) {
+    setUpLevel(session_.game, *gamebox, *screenView_, level);
     gamebox->showWholeBoard();
-    buildMoveTable(g);
 }
 
 void Tform1::applyLoadedGame(const Game& loaded) {
@@ -465,7 +474,6 @@ void Tform1::applyLoadedGame(const Game& loaded) {
     Game& g = session_.game;
     g = loaded;
     buildMoveTable(g);
-    readGameFrom(g);
     gamebox->drawBoard(g.level);
     movesbox->drawMovesFrame();
     const uint8_t fileMaxMoves = g.maxMoves;
@@ -494,19 +502,9 @@ void Tform1::resetBtnClick() {
     Game& g = session_.game;
     setStartPosition(g, *screenView_);
     gamebox->showWholeBoard();
-    switch (session_.gameMode) {
-        case modePlay:
-            clearMoveList(g, *screenView_);
-            break;
-        case modeReplay:
-            movesbox->showMoveList();
-            break;
-        case modeSelect:
-            setMessageText(kMsgSelectMode);
-            break;
-        default:
-            break;
-    }
+    if (session_.gameMode == modePlay) clearMoveList(g, *screenView_);
+    if (session_.gameMode == modeReplay) movesbox->showMoveList();
+    if (session_.gameMode == modeSelect) setMessageText(kMsgSelectMode);
 }
 
 void Tform1::backBtnClick() {
@@ -526,7 +524,8 @@ void Tform1::goBtnClick() {
 }
 
 // A take-back or a replay step during a drag is the board's to settle: a flight puts dragged
-// blocks back in their slot before it starts.
+// blocks back in their slot before it starts. In the select mode only backspace, digits and
+// letters pass on to the controls.
 void Tform1::FormKeyPress(int& Key) {
     if (session_.animating) {
         Key = 0;
@@ -548,19 +547,20 @@ void Tform1::FormKeyPress(int& Key) {
         case modeSearch:
             Key = 0;
             break;
-        default: {
-            const bool passes = Key == 8 || (Key >= '0' && Key <= '9') || (Key >= 65 && Key <= 122);
-            if (!passes) Key = 0;
+        default:
+            if (Key != 8 && !(Key >= '0' && Key <= '9') && !(Key >= 65 && Key <= 122)) Key = 0;
             break;
-        }
     }
 }
 
+// The key preview: a key press anywhere in the window reaches FormKeyPress before the control
+// it is aimed at; a key it swallows goes no further. While blocks fly every key is swallowed,
+// also those that type no character.
 bool Tform1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
-            if (session_.animating) return true;  // also keys that type no character
+            if (session_.animating) return true;
             int key = typedCharacter(*static_cast<QKeyEvent*>(event));
             if (key < 0) return false;
             FormKeyPress(key);
@@ -581,128 +581,35 @@ void Tform1::ratingboxClick() {
 
 void Tform1::numbershowClick() {
     session_.showNumbers = numbershow->isChecked();
-    redrawStacks(*shownGame_, *screenView_);
+    redrawStacks(session_.game, *screenView_);
     gamebox->showWholeBoard();
     focusForm();
 }
 
 void Tform1::Label3MouseEnter() {
-    if (session_.animating || driver_->searchState() == 1) return;
-    setTextColor(Label3, kRed);
-    QFont font = Label3->font();
-    font.setBold(false);
-    font.setUnderline(true);
-    Label3->setFont(font);
-    Label3->adjustSize();
+    if (session_.animating || driver_->running()) return;
+    styleLink(Label3, kRed, false, true);
 }
 
 // Not guarded: the label must never stay red after the mouse has gone.
 void Tform1::Label3MouseLeave() {
-    setTextColor(Label3, kBlue);
-    QFont font = Label3->font();
-    font.setBold(false);
-    font.setUnderline(false);
-    Label3->setFont(font);
-    Label3->adjustSize();
+    styleLink(Label3, kBlue, false, false);
 }
 
 void Tform1::Label3Click() {
-    if (session_.animating || driver_->searchState() == 1) return;
+    if (session_.animating || driver_->running()) return;
     QDesktopServices::openUrl(QUrl::fromUserInput(webAddress()));
 }
 
-void Tform1::open_imageMouseMove(EventLabel* sender) {
-    const int t = sender->Tag;
-    if (t == hiliteTag_) return;
-    eraseHilite();
-    const QRect g = sender->geometry();
-    hiliteRect_ = {g.left() - 2, g.top() - 2, g.left() + g.width() + 1, g.top() + g.height() + 1};
-    hiliteTag_ = static_cast<uint8_t>(t);
-    update(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1, hiliteRect_.height() + 1);
-}
-
-void Tform1::FormMouseMove() {
-    if (hiliteTag_ != 0) eraseHilite();
-}
-
-void Tform1::eraseHilite() {
-    if (hiliteTag_ != 0)
-        update(hiliteRect_.left, hiliteRect_.top, hiliteRect_.width() + 1,
-               hiliteRect_.height() + 1);
-    hiliteTag_ = 0;
-}
-
+// FormMouseMove: the mouse over the bare form takes the highlight off the icons.
 void Tform1::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove();
+    highlight_.clear();
     QWidget::mouseMoveEvent(event);
 }
 
-// The highlight frame is two pixels wide: each edge of the outline and the pixel to the right
-// of or below it.
 void Tform1::paintEvent(QPaintEvent*) {
-    if (hiliteTag_ == 0) return;
     QPainter p(this);
-    const TRect& r = hiliteRect_;
-    const int w = r.width() + 1;
-    const int h = r.height() + 1;
-    p.fillRect(r.left, r.top, w, 2, kBlue);
-    p.fillRect(r.left, r.bottom - 1, w, 2, kBlue);
-    p.fillRect(r.left, r.top, 2, h, kBlue);
-    p.fillRect(r.right - 1, r.top, 2, h, kBlue);
-}
-
-// The file is read against the live game, so a running search lets go of it first and stays
-// paused when the file is refused; the refusal stays on the message line and "go" goes on.
-void Tform1::open_imageClick() {
-    const QString path = fileDialogs_.openFileName(this);
-    if (path.isEmpty()) {
-        setMessageText(kMsgCannotReadFile);
-        return;
-    }
-    driver_->pauseAndWait();
-    gamebox->landFlightNow();
-    const LoadOutcome outcome = loadPuzzleFile(path, session_.game);
-    if (outcome.status == LoadStatus::ioError) {
-        fileDialogs_.errorBox(this, QString::fromStdString(outcome.message));
-        return;
-    }
-    setMessageText(outcome.message);
-    if (outcome.status == LoadStatus::loaded) applyLoadedGame(*outcome.game);
-}
-
-// A running search is paused for the write, so that the file holds the game at a slice
-// boundary, and then goes on with the message line it had.
-void Tform1::save_imageClick() {
-    const QString path = fileDialogs_.saveFileName(this);
-    if (path.isEmpty()) return;
-    const bool searching = driver_->running();
-    const QString message = msglabel->text();
-    driver_->pauseAndWait();
-    const FileResult result = savePuzzleFile(path, session_.game);
-    if (searching && driver_->searchState() == 0) {  // paused here, not ended meanwhile
-        driver_->goBtnClick();
-        setMessageText(message.toStdString());
-    }
-    if (!result.ok) fileDialogs_.errorBox(this, QString::fromStdString(result.error));
-}
-
-// The report shows what the screen shows: during a search the copy on the screen, while the
-// search goes on. The copies keep the page steady while a PDF file is being chosen. A flight
-// lands first, so that the board layer holds every block and the flight's busy flag does not
-// outlive the print's.
-void Tform1::print_imageClick() {
-    gamebox->landFlightNow();
-    const Game printed = *shownGame_;
-    const QImage board = gamebox->canvas().boardBitmap();
-    ReportSink sink;
-    sink.message = [this](const QString& text) { setMessageText(text.toStdString()); };
-    sink.error = [this](const QString& text) { fileDialogs_.errorBox(this, text); };
-    reportPrinter_->print(this, printed, ticksPerMicrosecond, board, session_.animating, sink);
-}
-
-void Tform1::setup_imageClick() {
-    if (session_.animating || driver_->searchState() == 1) return;
-    reportPrinter_->setup(this);
+    highlight_.paint(p);
 }
 
 // Also before the first search, when the counters are simply zero.
@@ -717,7 +624,7 @@ void Tform1::helpBtnClick() {
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
-    driver_->pauseAndWait();  // the worker lets go of the game before the window goes
+    driver_->pauseAndWait();  // the searched game comes back before the window goes
     event->accept();
 }
 
@@ -729,7 +636,14 @@ void Tform1::setGoEnabled(bool enabled) {
     goBtn->setEnabled(enabled);
 }
 
+// While a notice is held, the search's progress waits; every other text replaces the notice.
 void Tform1::setMessage(std::string_view text) {
+    if (noticeTimer_.isActive() && text == kMsgSearching) {
+        progressHeld_ = true;
+        return;
+    }
+    noticeTimer_.stop();
+    progressHeld_ = false;
     setMessageText(text);
 }
 
@@ -737,15 +651,11 @@ bool Tform1::showMoves() const {
     return blindbox->isChecked();
 }
 
-void Tform1::readGameFrom(const Game& game) {
-    shownGame_ = &game;
-    movesbox->setGame(&game);
-    gamebox->setShownGame(&game == &session_.game ? nullptr : &game);
-}
-
+// A snapshot of a running search becomes the game the window shows, until the search hands
+// its game back.
 void Tform1::showGame(const Game& game) {
-    readGameFrom(game);
-    redrawStacks(game, *screenView_);
+    if (&game != &session_.game) session_.game = game;
+    redrawStacks(session_.game, *screenView_);
     gamebox->showWholeBoard();
     movesbox->showMoveList();
 }

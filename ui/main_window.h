@@ -1,15 +1,14 @@
 // The game's main window: its controls, start-up, the four modes and the commands.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
-#include <utility>
 
 #include "controls/lum_array_btn.h"
-#include "ui/board_geometry.h"
+#include "ui/icon_highlight.h"
 #include "ui/search_driver.h"
 #include "ui/session.h"
 
@@ -23,8 +22,8 @@ namespace bt {
 
 class BoardView;
 class EventLabel;
+class FileCommands;
 class MovesPanel;
-class ReportPrinter;
 class ScreenView;
 class StateReport;
 class Thelpform;
@@ -34,25 +33,18 @@ class UpDown;
 // The captions of the mode buttons, in the order of gameMode.
 inline constexpr const char* menuCaptions[4] = {"play", "replay", "search", "select.."};
 
-// The file commands' dialogs and the error box, replaceable so that tests need no user. The
-// defaults are the toolkit's: file dialogs for puzzle files and a critical message box.
-struct FileDialogs {
-    std::function<QString(QWidget*)> openFileName;  // empty when cancelled
-    std::function<QString(QWidget*)> saveFileName;  // empty when cancelled
-    std::function<void(QWidget*, const QString&)> errorBox;
-
-    static FileDialogs toolkit();
-};
-
-// form1. The window only wires events to the puzzle core, the search driver and the views.
-// Controls are public so that the file, print and statistics commands and the tests can
-// reach them, as the handlers do.
+// form1. The window creates its controls, wires their events to the puzzle core, the search
+// driver, the board and the file commands, and switches between the four modes. Its controls
+// carry their names as object names, by which tests find them.
 class Tform1 : public QWidget, private SearchDriverView {
     Q_OBJECT
 
   public:
     static constexpr int kClientWidth = 911;
     static constexpr int kClientHeight = 633;
+    // How long the answer to a command stays on the message line before a running search's
+    // progress takes it over again.
+    static constexpr int kNoticeMs = 3000;
 
     explicit Tform1(QWidget* parent = nullptr);
     ~Tform1() override;
@@ -61,26 +53,42 @@ class Tform1 : public QWidget, private SearchDriverView {
 
     Session& session() { return session_; }
     SearchDriver& driver() { return *driver_; }
-    ScreenView& screenView() { return *screenView_; }
-    // The game the screen shows: a copy while a search runs, the live game otherwise.
-    const Game& shownGame() const { return *shownGame_; }
+    // The game the screen shows: the session's, a snapshot of the search while one runs.
+    const Game& shownGame() const { return session_.game; }
+    FileCommands& fileCommands() { return *fileCommands_; }
+    const IconHighlight& iconHighlight() const { return highlight_; }
     void setHelpForm(Thelpform* form) { helpform_ = form; }
     void setStatForm(Tstatform* form) { statform_ = form; }
-    void setFileDialogs(FileDialogs dialogs) { fileDialogs_ = std::move(dialogs); }
-    // The printer the report and the printer set-up use, with its dialogs.
-    void setReportPrinter(std::unique_ptr<ReportPrinter> printer);
-    ReportPrinter& reportPrinter() { return *reportPrinter_; }
+
+    // A game read from a puzzle file becomes the game, shown in the replay mode. The controls
+    // keep the enabled state of the mode the window was in.
+    void applyLoadedGame(const Game& loaded);
+    // A level button's choice, also of the level already shown: a fresh game of `level`.
+    void chooseLevel(int level);
+
+    static QString webAddress();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createControls();
+    void createCommandButtons();
+    void connectBoardAndFiles();
+    void FormCreate();
 
     // Modes and levels.
     void menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status);
+    void leaveMode(uint8_t nextMode);
     void gameselectBtnBtnChange(uint8_t BtnNr, TBtnStatus status);
     void menuBtnBtnPaint(TLumArrayBtn* sender, uint8_t BtnNr, TBtnStatus status);
     void gameselectBtnBtnPaint(TLumArrayBtn* sender, uint8_t BtnNr, TBtnStatus status);
     void enterPlayMode();
     void enterReplayMode();
-    // A game read from a puzzle file becomes the game, shown in the replay mode. The controls
-    // keep the enabled state of the mode the window was in.
-    void applyLoadedGame(const Game& loaded);
+    void setSelectControlsEnabled(bool enabled);
 
     // Commands, keys and small controls.
     void resetBtnClick();
@@ -94,34 +102,45 @@ class Tform1 : public QWidget, private SearchDriverView {
     void Label3MouseEnter();
     void Label3MouseLeave();
     void Label3Click();
-
-    // File icons, help and statistics.
-    void open_imageMouseMove(EventLabel* sender);
-    void FormMouseMove();
-    void open_imageClick();
-    void save_imageClick();
-    void print_imageClick();
-    void setup_imageClick();
     void helpBtnClick();
     void statBtnClick();
 
-    uint8_t hiliteTag() const { return hiliteTag_; }
-    // The outline of the frame in form coordinates, right and bottom exclusive.
-    TRect hiliteRect() const { return hiliteRect_; }
-    static QString webAddress();
+    void setMessageText(std::string_view text);
+    // The answer to a command that leaves a running search alone (a cancelled or refused open).
+    void showNotice(std::string_view text);
+    void focusForm();
 
-    QLabel* lumdata;
+    // The search driver's view of the window.
+    void setGoCaption(std::string_view caption) override;
+    void setGoEnabled(bool enabled) override;
+    void setMessage(std::string_view text) override;
+    bool showMoves() const override;
+    void showGame(const Game& game) override;
+
+    Session session_;  // declared first: the driver and the views use it until they go
+    std::unique_ptr<ScreenView> screenView_;
+    std::unique_ptr<SearchDriver> driver_;
+    std::unique_ptr<FileCommands> fileCommands_;
+    IconHighlight highlight_{*this};
+    Thelpform* helpform_ = nullptr;
+    Tstatform* statform_ = nullptr;
+    StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
+
+    QTimer noticeTimer_;         // runs while a notice holds the message line
+    bool progressHeld_ = false;  // the search reported progress meanwhile
+
+    QLabel* lumdata;  // the maker's logo
     QLabel* Label1;
-    EventLabel* Label3;
+    EventLabel* Label3;  // the maker's web address, a link
     EventLabel* open_image;
     EventLabel* save_image;
     EventLabel* print_image;
     EventLabel* setup_image;
-    TLumArrayBtn* menuBtn;
+    TLumArrayBtn* menuBtn;  // the four modes
     QLabel* Label2;
-    TLumArrayBtn* gameselectBtn;
+    TLumArrayBtn* gameselectBtn;  // the seven levels
     QLabel* Label4;
-    QLabel* maxmovetext;
+    QLabel* maxmovetext;  // the moves limit the selector shows
     UpDown* maxmoveUpDown;
     QToolButton* helpBtn;
     BoardView* gamebox;
@@ -130,46 +149,11 @@ class Tform1 : public QWidget, private SearchDriverView {
     QGroupBox* ratingbox;
     QButtonGroup* ratingItems;
     QCheckBox* numbershow;
-    QCheckBox* blindbox;
+    QCheckBox* blindbox;  // the "show moves" box: the search's progress on the board
     QToolButton* resetBtn;
     QToolButton* backBtn;
     QToolButton* goBtn;
     QToolButton* statBtn;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void createControls();
-    void FormCreate();
-    void setSelectControlsEnabled(bool enabled);
-    void setMessageText(std::string_view text);
-    void eraseHilite();
-    void focusForm();
-
-    // The search driver's view of the window.
-    void setGoCaption(std::string_view caption) override;
-    void setGoEnabled(bool enabled) override;
-    void setMessage(std::string_view text) override;
-    bool showMoves() const override;
-    void readGameFrom(const Game& game) override;
-    void showGame(const Game& game) override;
-
-    Session session_;  // declared first: the driver and the views use it until they go
-    const Game* shownGame_ = &session_.game;
-    std::unique_ptr<ScreenView> screenView_;
-    std::unique_ptr<SearchDriver> driver_;
-    Thelpform* helpform_ = nullptr;
-    Tstatform* statform_ = nullptr;
-    FileDialogs fileDialogs_ = FileDialogs::toolkit();
-    std::unique_ptr<ReportPrinter> reportPrinter_;
-    StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
-
-    uint8_t hiliteTag_ = 0;
-    TRect hiliteRect_;
 };
 
 }  // namespace bt

@@ -6,15 +6,6 @@
 
 namespace bt {
 
-// The board hands its own core calls (panel refresh, messages) back through this view.
-ScreenView::ScreenView(BoardView& board, MovesPanel& panel) : board_(board), panel_(panel) {
-    board_.setCoreView(this);
-}
-
-ScreenView::~ScreenView() {
-    if (board_.coreView() == this) board_.setCoreView(nullptr);
-}
-
 void ScreenView::clearStackWell(int stack) {
     board_.clearStackWell(stack);
 }

@@ -14,8 +14,7 @@ class MovesPanel;
 // The window sets the two sinks: the message line and the moves-limit selector.
 class ScreenView final : public GameView {
   public:
-    ScreenView(BoardView& board, MovesPanel& panel);
-    ~ScreenView() override;
+    ScreenView(BoardView& board, MovesPanel& panel) : board_(board), panel_(panel) {}
     ScreenView(const ScreenView&) = delete;
     ScreenView& operator=(const ScreenView&) = delete;
 

@@ -2,6 +2,7 @@
 #include "ui/search_driver.h"
 
 #include <chrono>
+#include <utility>
 
 #include "core/game_view.h"
 #include "core/move_list.h"
@@ -10,19 +11,34 @@
 
 namespace bt {
 
+namespace {
+
+SearchState stateAfter(SliceResult result) {
+    switch (result) {
+        case sliceSolved:
+            return SearchState::solved;
+        case sliceNoSolution:
+            return SearchState::noSolution;
+        default:
+            return SearchState::none;  // paused, or reset under the search
+    }
+}
+
+}  // namespace
+
 SearchDriver::SearchDriver(Session& session, SearchDriverView& view, int32_t sliceBudget,
                            QObject* parent)
     : QObject(parent), session_(session), view_(view), sliceBudget_(sliceBudget) {
-    worker_ = std::thread([this] { workerLoop(); });
+    thread_ = std::thread([this] { workerLoop(); });
 }
 
 SearchDriver::~SearchDriver() {
     {
         std::lock_guard lock(mutex_);
-        quit_ = true;
+        requests_ = requests_ | Request::quit;
     }
     wake_.notify_one();
-    worker_.join();
+    thread_.join();
 }
 
 void SearchDriver::setStopAfter(int64_t trials) {
@@ -38,7 +54,7 @@ void SearchDriver::clearSearchCounters() {
 
 void SearchDriver::enterSearchMode() {
     pauseAndWait();
-    searchState_ = 0;
+    state_ = SearchState::none;
     stopSearch_ = true;
     clearSearchCounters();
     computeThresholds(session_.game);
@@ -48,33 +64,33 @@ void SearchDriver::enterSearchMode() {
     view_.setMessage(kMsgStartSearch);
 }
 
-void SearchDriver::goBtnClick() {
-    if (running()) {
-        {
-            std::lock_guard lock(mutex_);
-            if (busy_) {
-                pauseRequested_ = true;
-                return;
-            }
-        }
-        // The search ended before the click: its end is what the user gets to see.
-        takeNews();
-        return;
-    }
-    stopSearch_ = false;
-    searchState_ = 1;
-    runSearch();
+// A request for the worker, when it is still searching; false when it has stopped already.
+bool SearchDriver::askWorker(Request request) {
+    std::lock_guard lock(mutex_);
+    if (worker_ != Worker::searching) return false;
+    requests_ = requests_ | request;
+    return true;
 }
 
-void SearchDriver::runSearch() {
+void SearchDriver::goBtnClick() {
+    if (running()) {
+        // A search that ended before the click: its end is what the user gets to see.
+        if (!askWorker(Request::pause)) takeNews();
+        return;
+    }
+    startSearch();
+}
+
+// The worker is idle, so the session's game can be copied; from here the session holds what
+// the screen shows.
+void SearchDriver::startSearch() {
     stopSearch_ = false;
+    state_ = SearchState::running;
     view_.setGoCaption("pause");
-    // The worker is idle, so the live game can be copied; the screen reads only copies now.
-    shown_ = session_.game;
-    view_.readGameFrom(shown_);
     {
         std::lock_guard lock(mutex_);
-        busy_ = true;
+        searched_ = session_.game;
+        worker_ = Worker::searching;
         runRequested_ = true;
     }
     wake_.notify_one();
@@ -82,23 +98,15 @@ void SearchDriver::runSearch() {
 
 void SearchDriver::resetSearch() {
     if (running()) {
-        {
-            std::lock_guard lock(mutex_);
-            if (busy_) {
-                resetRequested_ = true;
-                return;
-            }
-        }
+        if (askWorker(Request::reset)) return;
         takeNews();  // the search had already ended: reset as after any stop
     }
     Game& g = session_.game;
     NullView quiet;
     setStartPosition(g, quiet);
-    g.lastMove = 0;
-    g.searchStart = 1;
     clearMoveList(g, quiet);
     clearSearchCounters();
-    searchState_ = 0;
+    state_ = SearchState::none;
     view_.showGame(g);
     view_.setMessage(kMsgStartSearch);
     view_.setGoCaption("go");
@@ -108,57 +116,87 @@ void SearchDriver::pauseAndWait() {
     if (!running()) return;
     {
         std::unique_lock lock(mutex_);
-        if (busy_) pauseRequested_ = true;
-        idle_.wait(lock, [this] { return !busy_; });
+        if (worker_ == Worker::searching) requests_ = requests_ | Request::pause;
+        idle_.wait(lock, [this] { return worker_ == Worker::idle; });
     }
     takeNews();
+}
+
+void SearchDriver::whileHeld(const std::function<void(const Game&)>& use) {
+    if (!running()) {
+        use(session_.game);
+        return;
+    }
+    bool held = false;
+    {
+        std::unique_lock lock(mutex_);
+        // A pause the user asked for stays the user's: it is reported below as usual.
+        const bool ownPause = worker_ == Worker::searching && !has(requests_, Request::pause);
+        if (worker_ == Worker::searching) requests_ = requests_ | Request::pause;
+        idle_.wait(lock, [this] { return worker_ == Worker::idle; });
+        if (ownPause && news_.stopped == sliceBudgetUsed) {
+            news_.stopped.reset();
+            held = true;
+        }
+    }
+    if (!held) {
+        takeNews();
+        use(session_.game);
+        return;
+    }
+    // The worker waits for the next run: the searched game is the window thread's meanwhile.
+    use(searched_);
+    {
+        std::lock_guard lock(mutex_);
+        worker_ = Worker::searching;
+        runRequested_ = true;
+    }
+    wake_.notify_one();
 }
 
 void SearchDriver::workerLoop() {
     using Clock = std::chrono::steady_clock;
     const auto interval = std::chrono::milliseconds(kCopyIntervalMs);
     NullView quiet;
-    Game& g = session_.game;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || runRequested_; });
-        if (quit_) return;
+        wake_.wait(lock, [this] { return has(requests_, Request::quit) || runRequested_; });
+        if (has(requests_, Request::quit)) return;
         runRequested_ = false;
         bool firstSlice = true;
         Clock::time_point lastCopy;
         for (;;) {
             lock.unlock();
-            SliceResult r = searchSlice(g, sliceBudget_);
+            SliceResult r = searchSlice(searched_, sliceBudget_);
             lock.lock();
             // A slice boundary: the game is consistent, and requests are taken here only.
-            const bool reset = resetRequested_;
+            const bool reset = has(requests_, Request::reset);
             if (reset) {
                 // Whatever the slice found is gone with the position; the search goes on. The
                 // line shown ends at the position, also when the search stops right here, and
                 // the player's moves are gone with it: none stays fixed, or the search would
                 // hold its own first moves as the player's and never back up past them.
-                resetRequested_ = false;
-                setStartPosition(g, quiet);
-                g.lastMove = 0;
-                g.searchStart = 1;
+                startOver(searched_, quiet);
                 r = sliceBudgetUsed;
             }
-            if (r == sliceBudgetUsed && stopAfter_ != 0 && g.trialMoves >= stopAfter_)
-                pauseRequested_ = true;
-            if (r != sliceBudgetUsed || pauseRequested_ || quit_) {
-                pauseRequested_ = false;
-                busy_ = false;
-                stopped_ = true;
-                result_ = r;
+            if (r == sliceBudgetUsed && stopAfter_ != 0 && searched_.trialMoves >= stopAfter_)
+                requests_ = requests_ | Request::pause;
+            const bool stop = r != sliceBudgetUsed || has(requests_, Request::pause) ||
+                              has(requests_, Request::quit);
+            // Only quitting outlives the boundary: it still has to end the thread.
+            requests_ = has(requests_, Request::quit) ? Request::quit : Request::none;
+            if (stop) {
+                worker_ = Worker::idle;
+                news_.stopped = r;
                 postNews();
                 idle_.notify_all();
                 break;
             }
             const Clock::time_point now = Clock::now();
             if (firstSlice || reset || now - lastCopy >= interval) {
-                copy_ = g;
-                haveCopy_ = true;
-                copyAfterReset_ = copyAfterReset_ || reset;
+                news_.snapshot = searched_;
+                news_.haveSnapshot = true;
+                news_.snapshotAfterReset = news_.snapshotAfterReset || reset;
                 lastCopy = now;
                 firstSlice = false;
                 postNews();
@@ -169,47 +207,46 @@ void SearchDriver::workerLoop() {
 
 // Called with mutex_ held. One queued call at a time: it takes whatever is newest.
 void SearchDriver::postNews() {
-    if (newsPosted_) return;
-    newsPosted_ = true;
+    if (news_.posted) return;
+    news_.posted = true;
     QMetaObject::invokeMethod(
         this, [this] { takeNews(); }, Qt::QueuedConnection);
 }
 
 void SearchDriver::takeNews() {
     const bool draw = view_.showMoves();
-    bool stopped = false;
-    bool showCopy = false;
-    uint8_t result = 0;
+    std::optional<SliceResult> stopped;
+    bool showSnapshot = false;
     {
         std::lock_guard lock(mutex_);
-        newsPosted_ = false;
-        stopped = stopped_;
-        result = result_;
-        stopped_ = false;
-        // A call queued before a stop that pauseAndWait has already reported finds nothing.
-        if (!stopped && running() && haveCopy_ && (draw || copyAfterReset_)) {
-            shown_ = copy_;
-            showCopy = true;
+        news_.posted = false;
+        stopped = std::exchange(news_.stopped, std::nullopt);
+        if (stopped) {
+            session_.game = searched_;  // the worker is idle: the game comes back, once
+        } else if (running() && news_.haveSnapshot && (draw || news_.snapshotAfterReset)) {
+            // A call queued before a stop that pauseAndWait has already reported finds nothing.
+            shown_ = news_.snapshot;
+            showSnapshot = true;
         }
-        haveCopy_ = false;
-        copyAfterReset_ = false;
+        news_.haveSnapshot = false;
+        news_.snapshotAfterReset = false;
     }
     if (stopped) {
-        reportStop(result);
+        reportStop(*stopped);
     } else if (running()) {
-        if (showCopy) view_.showGame(shown_);
+        if (showSnapshot) view_.showGame(shown_);
         view_.setMessage(kMsgSearching);
     }
 }
 
-void SearchDriver::reportStop(uint8_t result) {
-    searchState_ = result;
+void SearchDriver::reportStop(SliceResult result) {
+    state_ = stateAfter(result);
     stopSearch_ = true;
-    switch (result) {
-        case sliceSolved:
+    switch (state_) {
+        case SearchState::solved:
             view_.setMessage(kMsgSolved);
             break;
-        case sliceNoSolution:
+        case SearchState::noSolution:
             view_.setMessage(kMsgNoSolution);
             break;
         default:
@@ -218,7 +255,7 @@ void SearchDriver::reportStop(uint8_t result) {
     }
     view_.setGoCaption("go");
     view_.showGame(session_.game);
-    emit searchStopped(result);
+    emit searchStopped(static_cast<int>(state_));
 }
 
 }  // namespace bt

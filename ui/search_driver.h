@@ -4,7 +4,9 @@
 #include <QObject>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -20,6 +22,10 @@ inline constexpr const char* kMsgPaused = "pauze";
 inline constexpr const char* kMsgSolved = "puzzle solved";
 inline constexpr const char* kMsgNoSolution = "no solution";
 
+// The search as the window sees it. The numbers are the ones the state report and the
+// searchStopped signal carry.
+enum class SearchState : uint8_t { none = 0, running = 1, solved = 2, noSolution = 3 };
+
 // The window's controls the driver sets and reads. It computes nothing itself.
 class SearchDriverView {
   public:
@@ -28,18 +34,15 @@ class SearchDriverView {
     virtual void setGoEnabled(bool enabled) = 0;
     virtual void setMessage(std::string_view text) = 0;
     virtual bool showMoves() const = 0;  // the "show moves" box
-    // From now on the screen's own repaints (board guards, moves panel) read `game`; nothing is
-    // drawn. The reference stays valid and unchanged until the next readGameFrom or showGame.
-    virtual void readGameFrom(const Game& game) = 0;
-    // redrawStacks, showWholeBoard and showMoveList from `game`, which the screen then reads
-    // as with readGameFrom: a copy while a search runs, the live game otherwise.
+    // redrawStacks, showWholeBoard and showMoveList from `game`: while a search runs a snapshot
+    // of it, which the window keeps as the game it shows; otherwise the session's game.
     virtual void showGame(const Game& game) = 0;
 };
 
-// The search mode's driver. The live game (session.game) belongs to the worker thread from
-// the go button until the stop has been reported on the window thread; meanwhile the window
-// thread sees only copies taken at slice boundaries. Every public member is for the window
-// thread; the session must outlive the driver.
+// The search mode's driver. From the go button on, the worker thread searches a copy of the
+// session's game; the window thread shows snapshots of it taken at slice boundaries and takes
+// the searched game back into the session once, when the stop is reported. Every public member
+// is for the window thread; the session must outlive the driver.
 class SearchDriver : public QObject {
     Q_OBJECT
 
@@ -49,17 +52,16 @@ class SearchDriver : public QObject {
     SearchDriver(Session& session, SearchDriverView& view, int32_t sliceBudget = kSliceBudget,
                  QObject* parent = nullptr);
     // Stops a running search at its next slice boundary and joins the worker; tells the view
-    // nothing, so the view may already be gone.
+    // nothing, so the view may already be gone. The session keeps the game it had.
     ~SearchDriver() override;
     SearchDriver(const SearchDriver&) = delete;
     SearchDriver& operator=(const SearchDriver&) = delete;
 
-    // 0 none, paused or reset; 1 running; 2 solved; 3 no solution.
-    uint8_t searchState() const { return searchState_; }
+    SearchState searchState() const { return state_; }
     // False at program start until the search mode is first entered, and while a search runs.
     bool stopSearch() const { return stopSearch_; }
-    // A search runs: the live game is not the window's, and the mode may not change.
-    bool running() const { return searchState_ == 1; }
+    // A search runs: the session's game is a snapshot, and the mode may not change.
+    bool running() const { return state_ == SearchState::running; }
 
     void enterSearchMode();
     // The go button in the search mode: start or continue, or ask a running search to pause.
@@ -68,9 +70,14 @@ class SearchDriver : public QObject {
     // start position goes back under it at the next slice boundary, with no move held fixed,
     // and it carries on.
     void resetSearch();
-    // Pauses a running search at its next slice boundary and returns once the worker has let
-    // go of the game, with the pause reported. Returns at once when no search runs.
+    // Pauses a running search at its next slice boundary and returns once the searched game is
+    // back in the session, with the pause reported. Returns at once when no search runs.
     void pauseAndWait();
+    // Runs `use` on the searched game held at a slice boundary and lets the search go on
+    // afterwards as if nothing had happened: nothing is reported or shown. A search that ended,
+    // or was asked to pause, meanwhile reports that first, and `use` gets the session's game,
+    // as it does when no search runs.
+    void whileHeld(const std::function<void(const Game&)>& use);
     // Only while no search runs.
     void clearSearchCounters();
 
@@ -78,42 +85,58 @@ class SearchDriver : public QObject {
     void setStopAfter(int64_t trials);
 
   signals:
+    // The search has stopped and its game is the session's: static_cast<int>(SearchState).
     void searchStopped(int searchState);
 
   private:
-    void runSearch();
+    // What the window asks of the worker; taken at the next slice boundary.
+    enum class Request : uint8_t { none = 0, pause = 1, reset = 2, quit = 4 };
+    friend constexpr Request operator|(Request a, Request b) {
+        return static_cast<Request>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+    }
+    friend constexpr bool has(Request set, Request r) {
+        return (static_cast<uint8_t>(set) & static_cast<uint8_t>(r)) != 0;
+    }
+    // Who holds searched_: the window thread (idle) or the worker (searching).
+    enum class Worker : uint8_t { idle, searching };
+
+    // What the worker has to tell the window, taken by one queued call at a time.
+    struct News {
+        bool posted = false;  // a call of takeNews is queued
+        std::optional<SliceResult> stopped;
+        bool haveSnapshot = false;
+        bool snapshotAfterReset = false;  // shown even with "show moves" off
+        Game snapshot;
+    };
+
+    bool askWorker(Request request);
+    void startSearch();
     void workerLoop();
     void postNews();
     void takeNews();
-    void reportStop(uint8_t result);
+    void reportStop(SliceResult result);
 
     Session& session_;
     SearchDriverView& view_;
     const int32_t sliceBudget_;
 
     // Window thread only.
-    uint8_t searchState_ = 0;
+    SearchState state_ = SearchState::none;
     bool stopSearch_ = false;
-    Game shown_;  // the copy the screen reads while a search runs
+    Game shown_;  // the snapshot handed to the view
 
     // Shared with the worker, guarded by mutex_.
     std::mutex mutex_;
-    std::condition_variable wake_;  // worker: a run or quit request
-    std::condition_variable idle_;  // window: the worker let go of the game
+    std::condition_variable wake_;  // worker: a search to run, or quit
+    std::condition_variable idle_;  // window: the worker let go of searched_
+    Worker worker_ = Worker::idle;
     bool runRequested_ = false;
-    bool busy_ = false;  // the worker owns the live game
-    bool pauseRequested_ = false;
-    bool resetRequested_ = false;
-    bool quit_ = false;
+    Request requests_ = Request::none;
     int64_t stopAfter_ = 0;
-    bool newsPosted_ = false;  // a call of takeNews is queued
-    bool haveCopy_ = false;
-    bool copyAfterReset_ = false;
-    bool stopped_ = false;
-    uint8_t result_ = 0;
-    Game copy_;
+    News news_;
+    Game searched_;  // the game the search works on: the worker's while it searches
 
-    std::thread worker_;
+    std::thread thread_;
 };
 
 }  // namespace bt

@@ -32,16 +32,19 @@ StateReport::StateReport(Tform1& form, QString path)
     timer_.start(kPollMs);
 }
 
-// Read on the window thread only: while a search runs the shown game is the driver's copy.
+// Read on the window thread only: while a search runs the shown game is a snapshot of it.
+// The controls are found by name, as the tests find them.
 std::string StateReport::snapshot() {
     const Game& g = form_.shownGame();
-    std::string s = "message: " + form_.msglabel->text().toStdString() + '\n';
+    const auto* msglabel = form_.findChild<QLabel*>(QStringLiteral("msglabel"));
+    const auto* blindbox = form_.findChild<QCheckBox*>(QStringLiteral("blindbox"));
+    std::string s = "message: " + msglabel->text().toStdString() + '\n';
     s += "mode: " + std::to_string(form_.session().gameMode) + '\n';
     s += "level: " + std::to_string(g.level) + '\n';
     s += "moveNr: " + std::to_string(g.moveNr) + '\n';
     s += "lastMove: " + std::to_string(g.lastMove) + '\n';
-    s += "searchState: " + std::to_string(form_.driver().searchState()) + '\n';
-    s += "showMoves: " + std::to_string(form_.blindbox->isChecked() ? 1 : 0) + '\n';
+    s += "searchState: " + std::to_string(static_cast<int>(form_.driver().searchState())) + '\n';
+    s += "showMoves: " + std::to_string(blindbox->isChecked() ? 1 : 0) + '\n';
     s += "animating: " + std::to_string(form_.session().animating ? 1 : 0) + '\n';
     s += "moves:";
     for (int k = 1; k <= g.lastMove; ++k) s += ' ' + formatMove(g.moveOf(k));

@@ -56,7 +56,7 @@ class BoardGeometryTest : public QObject {
         QFETCH(int, left);
         QFETCH(int, top);
         const int rows = level == 1 ? 4 : 11;
-        QCOMPARE(bt::blockRect(bt::boardBoxFor(level), rows, stack, row),
+        QCOMPARE(bt::slotRect(bt::boardBoxFor(level), rows, stack, row),
                  (TRect{left, top, left + 60, top + 30}));
     }
 

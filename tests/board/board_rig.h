@@ -22,10 +22,15 @@ struct BoardRig {
 
     explicit BoardRig(int level = 3) {
         view.messageSink = [this](std::string_view t) { messages.emplace_back(t); };
+        // Wired as the window wires them.
+        QObject::connect(&board, &bt::BoardView::playerMoved, [this] {
+            panel.showMoveList();
+            bt::checkSolved(session.game, view);
+        });
+        QObject::connect(&board, &bt::BoardView::messageRequested,
+                         [this](const QString& t) { messages.push_back(t.toStdString()); });
         bt::Game& g = session.game;
         bt::setUpLevel(g, board, view, level);
-        g.lastMove = 0;
-        g.searchStart = 1;
         board.showWholeBoard();
         panel.movesboxPaint();
         session.gameMode = bt::modePlay;

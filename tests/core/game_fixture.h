@@ -15,10 +15,7 @@ namespace bt::test {
 inline Game newGame(int level, int limit = 0, int rating = 0) {
     Game g;
     NullView view;
-    g.level = static_cast<uint8_t>(level);
-    buildMoveTable(g);
-    setStartPosition(g, view);
-    setMovesLimitRange(g, view);
+    setUpLevel(g, view, level);
     if (limit != 0) g.maxMoves = static_cast<uint8_t>(limit);
     g.ratingItem = static_cast<uint8_t>(rating);
     setRatingExponent(g);

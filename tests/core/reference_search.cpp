@@ -45,7 +45,7 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                 count = m.count;
                 TStackRec& s = st[src];
                 TStackRec& d = st[dst];
-                if (s.height - s.homeRun < count) {  // the blocks lie above the home run
+                if (!s.searchCanTake(count)) {
                     step = skipSource;
                     break;
                 }

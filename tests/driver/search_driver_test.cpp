@@ -31,18 +31,13 @@ class FakeView final : public SearchDriverView {
     bool goEnabled = false;
     std::string caption;
     std::string message;
-    const Game* readFrom = nullptr;
     std::vector<Shown> shown;
 
     void setGoCaption(std::string_view c) override { caption = c; }
     void setGoEnabled(bool enabled) override { goEnabled = enabled; }
     void setMessage(std::string_view text) override { message = text; }
     bool showMoves() const override { return moves; }
-    void readGameFrom(const Game& game) override { readFrom = &game; }
-    void showGame(const Game& game) override {
-        readFrom = &game;
-        shown.push_back({&game, game});
-    }
+    void showGame(const Game& game) override { shown.push_back({&game, game}); }
 };
 
 struct Setup {
@@ -148,6 +143,7 @@ class SearchDriverTest : public QObject {
     void goAgainAfterTheEnd_data();
     void goAgainAfterTheEnd();
     void pauseAndWaitHandsTheGameBack();
+    void holdingASearchLetsItGoOn();
     void destroyingTheDriverDuringASearchIsClean();
 };
 
@@ -190,12 +186,11 @@ void SearchDriverTest::goFindsTheLineOfTheSearch() {
     QCOMPARE(rig.view.caption, "pause");
     QVERIFY(rig.driver->running());
     QVERIFY(!rig.driver->stopSearch());
-    QVERIFY(rig.view.readFrom != &rig.game());
     QVERIFY(stopped.wait(kStopTimeoutMs));
 
     QCOMPARE(stopped.count(), 1);
     QCOMPARE(stopped.at(0).at(0).toInt(), 2);
-    QCOMPARE(rig.driver->searchState(), 2);
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
     QVERIFY(!rig.driver->running());
     QCOMPARE(rig.view.message, kMsgSolved);
     QCOMPARE(rig.view.caption, "go");
@@ -239,7 +234,7 @@ void SearchDriverTest::pauseAndGoCountEveryTrialOnce() {
     rig.driver->goBtnClick();
     QVERIFY(rig.driver->running());  // the pause waits for the slice boundary
     QVERIFY(stopped.wait(kStopTimeoutMs));
-    QCOMPARE(rig.driver->searchState(), 0);
+    QCOMPARE(rig.driver->searchState(), SearchState::none);
     QVERIFY(rig.driver->stopSearch());
     QCOMPARE(rig.view.message, kMsgPaused);
     QCOMPARE(rig.view.caption, "go");
@@ -250,7 +245,7 @@ void SearchDriverTest::pauseAndGoCountEveryTrialOnce() {
     QCOMPARE(rig.view.shown.back().source, &rig.game());
 
     QVERIFY(rig.goToStop());
-    QCOMPARE(rig.driver->searchState(), 2);
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
     compareSearch(rig.game(), want);
 }
 
@@ -261,7 +256,7 @@ void SearchDriverTest::resetWhilePausedStartsOver() {
     rig.driver->goBtnClick();
     rig.driver->goBtnClick();
     QVERIFY(stopped.wait(kStopTimeoutMs));
-    QCOMPARE(rig.driver->searchState(), 0);
+    QCOMPARE(rig.driver->searchState(), SearchState::none);
 
     rig.view.message.clear();
     rig.driver->resetSearch();
@@ -274,7 +269,7 @@ void SearchDriverTest::resetWhilePausedStartsOver() {
     for (int i = 1; i <= kMoveListSize; ++i) QCOMPARE(g.moveList[i].moveIndex, 0);
     QCOMPARE(g.trialMoves, 0);
     QCOMPARE(g.searchCycles, 0);
-    QCOMPARE(rig.driver->searchState(), 0);
+    QCOMPARE(rig.driver->searchState(), SearchState::none);
     QCOMPARE(rig.view.message, kMsgStartSearch);
     QCOMPARE(rig.view.caption, "go");
     QCOMPARE(rig.view.shown.back().source, &g);
@@ -321,11 +316,9 @@ void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart() {
     QVERIFY(searchToBoundary(want, setup.budget, resetCopy.trialMoves));
     QCOMPARE(want.searchStart, before.searchStart);
     NullView quiet;
-    setStartPosition(want, quiet);
-    want.lastMove = 0;
-    want.searchStart = 1;  // the player's moves went with the reset
+    startOver(want, quiet);  // the player's moves went with the reset
     const SliceResult result = searchToEnd(want, setup.budget);
-    QCOMPARE(rig.driver->searchState(), static_cast<uint8_t>(result));
+    QCOMPARE(static_cast<int>(rig.driver->searchState()), static_cast<int>(result));
     compareSearch(rig.game(), want);
     QCOMPARE(rig.game().searchStart, 1);
 }
@@ -349,7 +342,7 @@ void SearchDriverTest::goAgainAfterTheEnd() {
 
     QVERIFY(rig.goToStop());
     const SliceResult second = searchToEnd(want, kSliceBudget);
-    QCOMPARE(rig.driver->searchState(), static_cast<uint8_t>(second));
+    QCOMPARE(static_cast<int>(rig.driver->searchState()), static_cast<int>(second));
     compareSearch(rig.game(), want);
     QCOMPARE(rig.view.caption, "go");
     if (first == sliceNoSolution) {
@@ -374,10 +367,10 @@ void SearchDriverTest::pauseAndWaitHandsTheGameBack() {
     rig.driver->pauseAndWait();
     QCOMPARE(stopped.count(), 1);
     QVERIFY(!rig.driver->running());
-    QCOMPARE(rig.driver->searchState(), 0);
+    QCOMPARE(rig.driver->searchState(), SearchState::none);
     QCOMPARE(rig.view.message, kMsgPaused);
     QCOMPARE(rig.view.caption, "go");
-    QCOMPARE(rig.view.readFrom, &rig.game());
+    QCOMPARE(rig.view.shown.back().source, &rig.game());
 
     // The game is the window's again: nothing touches it, and nothing more is reported.
     const Game paused = rig.game();
@@ -388,6 +381,47 @@ void SearchDriverTest::pauseAndWaitHandsTheGameBack() {
 
     QVERIFY(rig.goToStop());
     compareSearch(rig.game(), want);
+}
+
+// A hold (for a save) sees the searched game at a slice boundary and reports nothing; the search
+// goes on to the answer it would have found anyway, every trial counted once.
+void SearchDriverTest::holdingASearchLetsItGoOn() {
+    Rig rig(kLevel5);
+    Game want = rig.game();
+    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    rig.driver->whileHeld([&](const Game& g) { QCOMPARE(&g, &rig.game()); });  // no search
+
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
+    const size_t shownBefore = rig.view.shown.size();
+    int64_t heldAt = 0;
+    rig.driver->whileHeld([&](const Game& g) {
+        QVERIFY(&g != &rig.game());
+        QVERIFY(stacksFollowTheLine(g));
+        heldAt = g.trialMoves;
+    });
+    QVERIFY(heldAt > 0);
+    QVERIFY(rig.driver->running());
+    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(rig.view.caption, "pause");
+    QCOMPARE(rig.view.message, kMsgSearching);
+    QVERIFY(rig.view.shown.size() <= shownBefore + 1);  // at most a snapshot queued before
+
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
+    compareSearch(rig.game(), want);
+
+    // A pause asked for before the hold stays a pause.
+    Rig paused(kLevel5);
+    QSignalSpy pausedStop(paused.driver.get(), &SearchDriver::searchStopped);
+    paused.driver->goBtnClick();
+    paused.driver->goBtnClick();
+    paused.driver->whileHeld([&](const Game& g) { QCOMPARE(&g, &paused.game()); });
+    QVERIFY(!paused.driver->running());
+    QCOMPARE(pausedStop.count(), 1);
+    QCOMPARE(paused.view.message, kMsgPaused);
 }
 
 void SearchDriverTest::destroyingTheDriverDuringASearchIsClean() {

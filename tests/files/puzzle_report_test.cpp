@@ -288,6 +288,7 @@ class PuzzleReportTest : public QObject {
     void twoPrintsAreIdentical();
     void printerSetupWithoutPrinters();
     void printerSetupWithPrinters();
+    void everyPrintWithoutPrintersAsksForItsFile();
 
   private:
     QTemporaryDir dir;
@@ -637,7 +638,7 @@ void PuzzleReportTest::printerFailure() {
     const auto printer = pdfPrinter(file, 600);
     const Job job = print(*printer, reportGame(7));
     QCOMPARE(job.result, bt::ReportResult::printerFailed);
-    QCOMPARE(job.messages, QStringList({"sending game to printer..."}));
+    QCOMPARE(job.messages, QStringList({"sending game to printer...", "printing failed"}));
     QCOMPARE(job.errors.size(), 1);
     QVERIFY2(job.errors[0].contains(file), qPrintable(job.errors[0]));
     QVERIFY(!job.animatingAfter);
@@ -663,7 +664,7 @@ void PuzzleReportTest::printerSetupWithoutPrinters() {
     bt::ReportPrinter::Dialogs dialogs;
     dialogs.printersAvailable = [] { return false; };
     dialogs.printDialog = [&](QPrinter&, QWidget*) { return ++printDialogs, true; };
-    dialogs.pdfFileName = [&](QWidget*) { return offered; };
+    dialogs.pdfFileName = [&](QWidget*, const QString&) { return offered; };
     bt::ReportPrinter reportPrinter(dialogs);
     reportPrinter.printer().setOutputFormat(QPrinter::PdfFormat);
     bool animating = false;
@@ -701,12 +702,52 @@ void PuzzleReportTest::printerSetupWithPrinters() {
         seen = &printer;
         return accept;
     };
-    dialogs.pdfFileName = [](QWidget*) -> QString { qFatal("no file dialog with printers"); };
+    dialogs.pdfFileName = [](QWidget*, const QString&) -> QString {
+        qFatal("no file dialog with printers");
+    };
     bt::ReportPrinter reportPrinter(dialogs);
     QVERIFY(reportPrinter.setup(nullptr));
     QCOMPARE(seen, &reportPrinter.printer());
     accept = false;
     QVERIFY(!reportPrinter.setup(nullptr));
+}
+
+// Without a printer no report replaces an earlier one unasked: every print asks for its file,
+// offering a name after the level in the folder chosen last.
+void PuzzleReportTest::everyPrintWithoutPrintersAsksForItsFile() {
+    QStringList suggested;
+    QString answer;
+    bt::ReportPrinter::Dialogs dialogs;
+    dialogs.printersAvailable = [] { return false; };
+    dialogs.pdfFileName = [&](QWidget*, const QString& offered) {
+        suggested << offered;
+        return answer;
+    };
+    bt::ReportPrinter reportPrinter(dialogs);
+    bool animating = false;
+    const bt::ReportSink sink;
+    const auto atLevel = [](int level) {
+        bt::Game game = reportGame(3);
+        game.level = static_cast<uint8_t>(level);
+        bt::buildMoveTable(game);
+        return game;
+    };
+
+    answer = path(QStringLiteral("first.pdf"));
+    QCOMPARE(reportPrinter.print(nullptr, atLevel(7), rate, testBoard(), animating, sink),
+             bt::ReportResult::printed);
+    answer = path(QStringLiteral("second.pdf"));
+    QCOMPARE(reportPrinter.print(nullptr, atLevel(2), rate, testBoard(), animating, sink),
+             bt::ReportResult::printed);
+    answer.clear();
+    QCOMPARE(reportPrinter.print(nullptr, atLevel(7), rate, testBoard(), animating, sink),
+             bt::ReportResult::cancelled);
+    QCOMPARE(suggested,
+             QStringList({QDir::home().filePath(QStringLiteral("bricktowers-level7.pdf")),
+                          path(QStringLiteral("bricktowers-level2.pdf")),
+                          path(QStringLiteral("bricktowers-level7.pdf"))}));
+    QVERIFY(QFile::exists(path(QStringLiteral("first.pdf"))));
+    QVERIFY(QFile::exists(path(QStringLiteral("second.pdf"))));
 }
 
 QTEST_MAIN(PuzzleReportTest)

@@ -66,9 +66,7 @@ std::string checkPuzzleInput(const uint8_t* data, size_t size) {
 
     Game current;
     NullView view;
-    buildMoveTable(current);
-    setStartPosition(current, view);
-    setMovesLimitRange(current, view);
+    setUpLevel(current, view, 1);
     const LoadOutcome out = readPuzzleImage(image, current, "fuzz/input.brtw");
 
     if (out.status != LoadStatus::loaded) {

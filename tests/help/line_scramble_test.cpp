@@ -87,6 +87,26 @@ TEST(ShippedHelpStore, HoldsEveryLineOfTheHelpTextInStoredForm) {
     }
 }
 
+// A heading (a large line) after the first body line of a page has a blank line before it, and a
+// key box, whose rules reach 5 pixels into the line above, never stands right below a heading.
+TEST(ShippedHelpStore, HeadingsStandApart) {
+    std::ifstream in(HELP_TEXT_PATH, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> lines = bt::readHelpSource(text.str()).lines;
+    const auto heading = [](const std::string& line) { return line.starts_with("\\L"); };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t bodyLine = i % 25;
+        if (bodyLine < 2) continue;
+        if (heading(lines[i])) {
+            EXPECT_EQ(lines[i - 1], "") << "line " << i + 1 << ": " << lines[i];
+        }
+        if (lines[i].find("\\[") != std::string::npos) {
+            EXPECT_FALSE(heading(lines[i - 1])) << "line " << i + 1 << ": " << lines[i];
+        }
+    }
+}
+
 TEST(HelpSource, SplitsLinesAndRejectsWhatTheStoreCannotHold) {
     const std::string longest(255, 'x');
     const struct {

@@ -1,15 +1,24 @@
 // Puzzle files on disk: what is read of a file, safe replacing, and the saved games we keep.
 #include "io/puzzle_file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <future>
 
 #include "tests/io/puzzle_images.h"
 
@@ -103,15 +112,99 @@ TEST_F(PuzzleFileIo, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.brtw"});
 }
 
-TEST_F(PuzzleFileIo, ReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop it";
+// Runs `body` as a user without privileges, in a child process when the test runs as root (for
+// whom a read-only folder is no obstacle); returns the child's answer, 0..255.
+int asUnprivileged(const std::function<int()>& body) {
+    if (geteuid() != 0) return body();
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 255;
+    return WEXITSTATUS(status);
+}
+
+// The folder takes no new file. A writable old file is written in place; a read-only one stays,
+// with one error that names the file once.
+TEST_F(PuzzleFileIo, ReadOnlyFolder) {
     const QByteArray old = imageBytes(test::levelOneSolved());
-    writeRaw(path("old.brtw"), old);
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_FALSE(savePuzzleFile(path("old.brtw"), test::levelThreeInPlay()).ok);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(readRaw(path("old.brtw")), old);
+    const Game g = test::levelThreeInPlay();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString writable = path("locked/writable.brtw");
+    const QString readOnly = path("locked/read-only.brtw");
+    writeRaw(writable, old);
+    writeRaw(readOnly, old);
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto exe = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), all | exe));
+    ASSERT_TRUE(QFile::setPermissions(path("locked"), all | exe));
+    ASSERT_TRUE(QFile::setPermissions(writable, all | write));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, all));
+
+    const int answer = asUnprivileged([&] {
+        const FileResult inPlace = savePuzzleFile(writable, g);
+        const FileResult refused = savePuzzleFile(readOnly, g);
+        const std::string name = readOnly.toStdString();
+        const size_t first = refused.error.find(name);
+        const bool namedOnce =
+            first != std::string::npos && refused.error.find(name, first + 1) == std::string::npos;
+        return (inPlace.ok ? 1 : 0) | (refused.ok ? 2 : 0) | (namedOnce ? 4 : 0);
+    });
+    QFile::setPermissions(path("locked"), all | exe | QFileDevice::WriteOwner);
+    QFile::setPermissions(dir.path(), all | exe | QFileDevice::WriteOwner);
+    EXPECT_EQ(answer, 1 | 4) << "1: written in place, 2: read-only file written, 4: named once";
+    EXPECT_EQ(readRaw(writable), imageBytes(g));
+    EXPECT_EQ(readRaw(readOnly), old);
+    EXPECT_EQ(QDir(path("locked")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A named pipe or a socket is neither read (a pipe would block the reader until someone writes
+// to it) nor replaced by a saved file.
+TEST_F(PuzzleFileIo, SpecialFilesAreRefused) {
+    const QString pipe = path("pipe.brtw");
+    const QString socketPath = path("socket.brtw");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(static_cast<size_t>(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), static_cast<size_t>(socketName.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        QString file;
+        const char* reason;
+        bool (*stillThere)(mode_t);
+    } const cases[] = {
+        {pipe, "not a regular file (a named pipe)", [](mode_t m) { return S_ISFIFO(m); }},
+        {socketPath, "not a regular file (a socket)", [](mode_t m) { return S_ISSOCK(m); }},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = c.file.toStdString() + ": " + c.reason;
+        auto opened = std::async(std::launch::async, [&] { return loadPuzzleFile(c.file, {}); });
+        if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a blocked reader go before the test reports it.
+            ::close(::open(QFile::encodeName(c.file).constData(), O_WRONLY | O_NONBLOCK));
+            FAIL() << "opening " << expected << " blocked";
+        }
+        const LoadOutcome out = opened.get();
+        EXPECT_EQ(out.status, LoadStatus::ioError);
+        EXPECT_EQ(out.message, expected);
+
+        const FileResult saved = savePuzzleFile(c.file, test::levelOneSolved());
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.error, expected);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.file).constData(), &info), 0);
+        EXPECT_TRUE(c.stillThere(info.st_mode)) << expected;
+    }
+    ::close(sock);
 }
 
 // The saved games kept as seeds for input tests must stay readable.

@@ -397,7 +397,7 @@ class RandomPlayTest : public QObject {
     // The game the window thread may read: the screen's copy while a search runs.
     const bt::Game& readable() { return form().shownGame(); }
 
-    QPoint boardToWindow(int x, int y) { return form().gamebox->mapTo(&form(), QPoint(x, y)); }
+    QPoint boardToWindow(int x, int y) { return rig_->gamebox->mapTo(&form(), QPoint(x, y)); }
 
     std::string lastEventsText() const {
         std::string s;
@@ -448,32 +448,32 @@ class RandomPlayTest : public QObject {
         // A check box or a radio button reacts on its mark and its text, at the left.
         auto left = [&](QWidget* w) { return w->mapTo(&f, QPoint(6, w->height() / 2)); };
         auto centre = [&](QWidget* w) { return w->mapTo(&f, w->rect().center()); };
-        if (c <= ctlSelect) return grid(f.menuBtn, c - ctlPlay);
-        if (c <= ctlLevel7) return grid(f.gameselectBtn, c - ctlLevel1);
+        if (c <= ctlSelect) return grid(rig_->menuBtn, c - ctlPlay);
+        if (c <= ctlLevel7) return grid(rig_->gameselectBtn, c - ctlLevel1);
         switch (c) {
             case ctlUp:
-                return centre(f.maxmoveUpDown->upButton());
+                return centre(rig_->maxmoveUpDown->upButton());
             case ctlDown:
-                return centre(f.maxmoveUpDown->downButton());
+                return centre(rig_->maxmoveUpDown->downButton());
             case ctlOff:
             case ctlLow:
             case ctlMedium:
             case ctlHigh:
-                return left(f.ratingItems->button(c - ctlOff));
+                return left(rig_->ratingItems->button(c - ctlOff));
             case ctlReset:
-                return centre(f.resetBtn);
+                return centre(rig_->resetBtn);
             case ctlBack:
-                return centre(f.backBtn);
+                return centre(rig_->backBtn);
             case ctlGo:
-                return centre(f.goBtn);
+                return centre(rig_->goBtn);
             case ctlNumbers:
-                return left(f.numbershow);
+                return left(rig_->numbershow);
             case ctlMoves:
-                return left(f.blindbox);
+                return left(rig_->blindbox);
             case ctlHelp:
-                return centre(f.helpBtn);
+                return centre(rig_->helpBtn);
             default:
-                return centre(f.statBtn);
+                return centre(rig_->statBtn);
         }
     }
 
@@ -524,7 +524,7 @@ class RandomPlayTest : public QObject {
                 break;
             }
             case Op::tick:
-                for (int i = 0; i < e.a; ++i) form().gamebox->Timer1Timer();
+                for (int i = 0; i < e.a; ++i) rig_->gamebox->Timer1Timer();
                 break;
             case Op::wait:
                 QTest::qWait(e.a);
@@ -544,23 +544,24 @@ class RandomPlayTest : public QObject {
     bool stopSearch() {
         if (!running()) return true;
         releaseButtons();
-        if (!form().goBtn->isEnabled() || form().session().gameMode != bt::modeSearch)
+        if (!rig_->goBtn->isEnabled() || form().session().gameMode != bt::modeSearch)
             return fail("a search runs but the go button cannot pause it");
         run({Op::click, ctlGo});
         if (!waitFor([&] { return !running(); }, kSearchStopMs))
             return fail("the search did not stop after a pause request; it started from " +
                         describe(startedFrom_));
-        if (form().driver().searchState() == 1) return fail("searchState stays 1 after the stop");
+        if (form().driver().searchState() == bt::SearchState::running)
+            return fail("searchState stays 1 after the stop");
         return true;
     }
 
     // The slots whose face on the screen is not the colour of the game's block there.
     std::string boardMismatch(const bt::Game& g) {
-        const QImage& view = form().gamebox->canvas().viewBitmap();
+        const QImage& view = rig_->gamebox->canvas().viewBitmap();
         std::ostringstream err;
         for (int s = 1; s <= g.colors(); ++s)
             for (int row = 1; row <= g.rows(); ++row) {
-                const bt::TRect r = form().gamebox->blockRect(s, row);
+                const bt::TRect r = rig_->gamebox->blockRect(s, row);
                 const int color = row <= g.stacks[s].height ? g.stacks[s].blocks[row] : 0;
                 if (view.pixel(r.left + 5, r.top + 5) != bt::toQColor(bt::colorTable[color]).rgb())
                     err << "the board does not show colour " << color << " at stack " << s
@@ -578,7 +579,7 @@ class RandomPlayTest : public QObject {
         std::ostringstream err;
 
         if (!busy && &g != &f.session().game) err << "no search runs but the screen reads a copy; ";
-        if (f.movesbox->game() != &g) err << "the moves panel reads another game; ";
+        if (rig_->movesbox->game() != &g) err << "the moves panel reads another game; ";
         err << checkGame(g);
 
         const int mode = s.gameMode;
@@ -591,39 +592,41 @@ class RandomPlayTest : public QObject {
                     << "; ";
         }
 
-        if (f.menuBtn->btnStatus(static_cast<uint8_t>(mode)) != bt::stDown)
+        if (rig_->menuBtn->btnStatus(static_cast<uint8_t>(mode)) != bt::stDown)
             err << "the button of mode " << mode << " is not down; ";
-        if (f.gameselectBtn->btnStatus(static_cast<uint8_t>(g.level - 1)) != bt::stDown)
+        if (rig_->gameselectBtn->btnStatus(static_cast<uint8_t>(g.level - 1)) != bt::stDown)
             err << "the button of level " << int(g.level) << " is not down; ";
-        if (f.maxmoveUpDown->Position() != g.maxMoves ||
-            f.maxmovetext->text() != QString::number(g.maxMoves))
+        if (rig_->maxmoveUpDown->Position() != g.maxMoves ||
+            rig_->maxmovetext->text() != QString::number(g.maxMoves))
             err << "moves limit " << int(g.maxMoves) << " but the selector shows "
-                << f.maxmovetext->text().toStdString() << "; ";
-        if (f.ratingItems->checkedId() != g.ratingItem)
+                << rig_->maxmovetext->text().toStdString() << "; ";
+        if (rig_->ratingItems->checkedId() != g.ratingItem)
             err << "rating item " << int(g.ratingItem) << " but the box shows "
-                << f.ratingItems->checkedId() << "; ";
-        if (s.showNumbers != f.numbershow->isChecked()) err << "show numbers out of step; ";
+                << rig_->ratingItems->checkedId() << "; ";
+        if (s.showNumbers != rig_->numbershow->isChecked()) err << "show numbers out of step; ";
         const bool selectControls = mode == bt::modeSelect;
-        if (f.gameselectBtn->isEnabled() != selectControls ||
-            f.maxmoveUpDown->isEnabled() != selectControls ||
-            f.ratingbox->isEnabled() != selectControls)
+        if (rig_->gameselectBtn->isEnabled() != selectControls ||
+            rig_->maxmoveUpDown->isEnabled() != selectControls ||
+            rig_->ratingbox->isEnabled() != selectControls)
             err << "level, limit and rating controls enabled out of the select mode; ";
-        const QString go = f.goBtn->text();
+        const QString go = rig_->goBtn->text();
         const bool startUp = go == QLatin1String(bt::kGoCaptionStartup);
         if (mode == bt::modeSearch &&
-            (!f.goBtn->isEnabled() || go != QLatin1String(busy ? "pause" : "go")))
+            (!rig_->goBtn->isEnabled() || go != QLatin1String(busy ? "pause" : "go")))
             err << "search mode with the go button \"" << go.toStdString() << "\"; ";
-        if (mode == bt::modeReplay && (!f.goBtn->isEnabled() || go != QLatin1String("step")))
+        if (mode == bt::modeReplay && (!rig_->goBtn->isEnabled() || go != QLatin1String("step")))
             err << "replay mode with the go button \"" << go.toStdString() << "\"; ";
-        if ((mode == bt::modePlay || mode == bt::modeSelect) && f.goBtn->isEnabled() && !startUp)
+        if ((mode == bt::modePlay || mode == bt::modeSelect) && rig_->goBtn->isEnabled() &&
+            !startUp)
             err << "go button enabled in mode " << mode << "; ";
         const bool backWanted = mode == bt::modePlay || mode == bt::modeReplay;
-        if (f.backBtn->isEnabled() != backWanted && !startUp)
-            err << "back button enabled " << f.backBtn->isEnabled() << " in mode " << mode << "; ";
-        if (!systemTexts().contains(f.msglabel->text()))
-            err << "message \"" << f.msglabel->text().toStdString() << "\"; ";
+        if (rig_->backBtn->isEnabled() != backWanted && !startUp)
+            err << "back button enabled " << rig_->backBtn->isEnabled() << " in mode " << mode
+                << "; ";
+        if (!systemTexts().contains(rig_->msglabel->text()))
+            err << "message \"" << rig_->msglabel->text().toStdString() << "\"; ";
 
-        bt::BoardView& board = *f.gamebox;
+        bt::BoardView& board = *rig_->gamebox;
         const bool flying = board.flying();
         if (flying != board.timer1().isActive())
             err << "flying " << flying << " with the timer active " << board.timer1().isActive()
@@ -632,11 +635,11 @@ class RandomPlayTest : public QObject {
             err << "animating " << s.animating << " flying " << flying << "; ";
         if (flying && mode != bt::modePlay && mode != bt::modeReplay)
             err << "a flight in the air in mode " << mode << ", where it never lands; ";
-        const int drag = board.dragState();
-        if (drag == bt::dragReturning && !flying) err << "returning without a flight; ";
-        if (drag == bt::dragDragging && (flying || mode != bt::modePlay))
+        const bt::DragState drag = board.dragState();
+        if (drag == bt::DragState::returning && !flying) err << "returning without a flight; ";
+        if (drag == bt::DragState::dragging && (flying || mode != bt::modePlay))
             err << "dragging with a flight or out of the play mode; ";
-        if (!busy && !flying && drag == bt::dragIdle) {
+        if (!busy && !flying && drag == bt::DragState::idle) {
             err << boardMismatch(g);
             if (board.canvas().viewBitmap() != board.canvas().boardBitmap())
                 err << "the view layer keeps a floating image or unflushed changes; ";
@@ -665,7 +668,7 @@ class RandomPlayTest : public QObject {
                     r.between(-20, bt::kGameboxHeight + 20), int(b)};
         }
         // Blocks in the air land sooner or later, mostly sooner.
-        if (form().gamebox->flying() && r.chance(40)) return {Op::tick, r.between(5, 60)};
+        if (rig_->gamebox->flying() && r.chance(40)) return {Op::tick, r.between(5, 60)};
         const bool play = form().session().gameMode == bt::modePlay;
         const int roll = r.below(1000);
         if (roll < (play ? 450 : 150)) {
@@ -721,7 +724,7 @@ class RandomPlayTest : public QObject {
         if (r.chance(25))
             return {op, r.below(bt::kGameboxWidth), r.below(bt::kGameboxHeight), randomButton()};
         const bt::TRect slot =
-            form().gamebox->blockRect(r.between(1, g.colors()), r.between(0, g.rows()));
+            rig_->gamebox->blockRect(r.between(1, g.colors()), r.between(0, g.rows()));
         return {op, slot.left + r.below(60), slot.top + r.below(30), randomButton()};
     }
 
@@ -752,8 +755,8 @@ class RandomPlayTest : public QObject {
         if (!accepting.empty() && r.chance(80))
             dst = accepting[size_t(r.below(int(accepting.size())))];
 
-        const bt::TRect from = form().gamebox->blockRect(src, row);
-        const bt::TRect to = form().gamebox->blockRect(dst, r.between(1, g.rows()));
+        const bt::TRect from = rig_->gamebox->blockRect(src, row);
+        const bt::TRect to = rig_->gamebox->blockRect(dst, r.between(1, g.rows()));
         const int ox = r.between(2, 58);
         const int oy = r.between(1, 29);
         const int button = randomButton();
@@ -779,9 +782,9 @@ class RandomPlayTest : public QObject {
         ++eventsRun_;
         if (verbose_)
             qInfo("    mode %d, drag %d, flying %d, search %d, buttons %d, %lld ms",
-                  int(form().session().gameMode), int(form().gamebox->dragState()),
-                  int(form().gamebox->flying()), int(form().driver().searchState()), int(held_),
-                  static_cast<long long>(clock_.elapsed()));
+                  int(form().session().gameMode), int(rig_->gamebox->dragState()),
+                  int(rig_->gamebox->flying()), static_cast<int>(form().driver().searchState()),
+                  int(held_), static_cast<long long>(clock_.elapsed()));
         if (verbose_) qInfo("    %s", describe(readable()).c_str());
         if (QTest::currentTestFailed()) return false;
         const std::string problem = checkWindow();
@@ -813,9 +816,9 @@ class RandomPlayTest : public QObject {
     bool settle(bool check = true) {
         releaseButtons();
         plan_.clear();
-        for (int t = 0; t < kMaxTicksPerFlight && form().gamebox->flying(); ++t)
-            form().gamebox->Timer1Timer();
-        if (form().gamebox->flying()) return fail("a flight does not land");
+        for (int t = 0; t < kMaxTicksPerFlight && rig_->gamebox->flying(); ++t)
+            rig_->gamebox->Timer1Timer();
+        if (rig_->gamebox->flying()) return fail("a flight does not land");
         if (!stopSearch()) return false;
         const std::string problem = check ? checkWindow() : std::string();
         if (!problem.empty()) return fail("once settled: " + problem);
@@ -829,14 +832,14 @@ class RandomPlayTest : public QObject {
         if (f.session().gameMode != bt::modeSelect) run({Op::click, ctlSelect});
         if (f.session().gameMode != bt::modeSelect) {
             fail("the select button does not take the window to the select mode (hot button " +
-                 std::to_string(f.menuBtn->hotBtn()) + ")");
+                 std::to_string(rig_->menuBtn->hotBtn()) + ")");
             return;
         }
-        f.gameselectBtn->SelectBtn(static_cast<uint8_t>(level - 1));
-        f.gameselectBtnBtnChange(static_cast<uint8_t>(level - 1), bt::stDown);
-        f.ratingItems->button(0)->click();
-        if (f.numbershow->isChecked()) f.numbershow->setChecked(false);
-        if (!f.blindbox->isChecked()) f.blindbox->setChecked(true);
+        rig_->gameselectBtn->SelectBtn(static_cast<uint8_t>(level - 1));
+        f.chooseLevel(level);
+        rig_->ratingItems->button(0)->click();
+        if (rig_->numbershow->isChecked()) rig_->numbershow->setChecked(false);
+        if (!rig_->blindbox->isChecked()) rig_->blindbox->setChecked(true);
         pointer_ = QPoint(5, 5);
         QTest::mouseMove(window(), pointer_);
         lastEvents_.clear();

@@ -1,5 +1,6 @@
 // Runs bricktowers-solve itself: one case of each result, and bad input refused with status 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -234,6 +235,8 @@ TEST(SolveTool, RefusesBadPuzzleFilesWithOneLine) {
                  {"/flipped.brtw", flipped},
                  {"/short.brtw", bytes.substr(0, 100)}};
     for (const File& f : files) std::ofstream(dir.path + f.name, std::ios::binary) << f.data;
+    const std::string pipe = dir.path + "/pipe.brtw";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
     const std::string combined =
         "--file cannot be combined with --level, --limit, --rating or --moves";
@@ -251,6 +254,8 @@ TEST(SolveTool, RefusesBadPuzzleFilesWithOneLine) {
         {"--file " + dir.path + "/missing.brtw", "missing.brtw: No such file or directory"},
         {"--level 1 --save " + dir.path + "/none/x.brtw", "x.brtw: No such file or directory"},
         {"--level 1 --save " + dir.path, "Filename refers to a directory"},
+        {"--file " + pipe, "pipe.brtw: not a regular file (a named pipe)"},
+        {"--level 1 --save " + pipe, "pipe.brtw: not a regular file (a named pipe)"},
     };
     for (const Case& c : cases) {
         const ToolRun r = runTool(c.args);

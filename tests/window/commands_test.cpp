@@ -1,4 +1,6 @@
 // The main window's file, print, printer set-up and statistics commands, dialogs replaced.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include "io/puzzle_file_io.h"
 #include "io/report_printer.h"
 #include "ui/event_label.h"
+#include "ui/file_commands.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/stat_form.h"
 #include "window_rig.h"
@@ -38,7 +41,7 @@ struct CommandRig : WindowRig {
         dialogs.openFileName = [this](QWidget*) { return take(); };
         dialogs.saveFileName = [this](QWidget*) { return take(); };
         dialogs.errorBox = [this](QWidget*, const QString& text) { errors << text; };
-        form.setFileDialogs(dialogs);
+        form.fileCommands().setFileDialogs(dialogs);
     }
     QString take() {
         ++dialogsShown;
@@ -47,11 +50,11 @@ struct CommandRig : WindowRig {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     void open(const QString& file) {
         answer = file;
-        click(form.open_image);
+        click(open_image);
     }
     void save(const QString& file) {
         answer = file;
-        click(form.save_image);
+        click(save_image);
     }
     bool running() { return form.driver().running(); }
 
@@ -70,8 +73,8 @@ struct CommandRig : WindowRig {
     // A replay step left in the air: the timer is stopped so that it cannot land by itself.
     void startFlight() {
         key(Qt::Key_Space);
-        form.gamebox->timer1().stop();
-        QVERIFY(form.gamebox->flying());
+        gamebox->timer1().stop();
+        QVERIFY(gamebox->flying());
         QVERIFY(form.session().animating);
     }
 };
@@ -109,7 +112,7 @@ std::optional<QStringList> statistics(CommandRig& rig, bt::Tstatform& statform) 
         statform.done(QDialog::Accepted);
     });
     closer.start();
-    rig.click(rig.form.statBtn);
+    rig.click(rig.statBtn);
     return shown;
 }
 
@@ -146,27 +149,27 @@ class CommandsTest : public QObject {
         QVERIFY(rig.errors.isEmpty());
         QCOMPARE(rig.message(), kReplayMessage);
         QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(int(rig.form.menuBtn->btnStatus(bt::modeReplay)), int(bt::stDown));
-        QCOMPARE(int(rig.form.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.menuBtn->btnStatus(bt::modeReplay)), int(bt::stDown));
+        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
         QCOMPARE(int(g.level), 3);
         QCOMPARE(int(g.maxMoves), int(saved.maxMoves));
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(lineOf(g), lineOf(saved));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("step"));
-        QVERIFY(rig.form.goBtn->isEnabled());
-        QCOMPARE(rig.form.maxmovetext->text(), QString::number(saved.maxMoves));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("step"));
+        QVERIFY(rig.goBtn->isEnabled());
+        QCOMPARE(rig.maxmovetext->text(), QString::number(saved.maxMoves));
         // The select mode's controls do not stay enabled in the replay mode.
-        QVERIFY(!rig.form.gameselectBtn->isEnabled());
-        QVERIFY(!rig.form.maxmoveUpDown->isEnabled());
-        QVERIFY(!rig.form.ratingbox->isEnabled());
+        QVERIFY(!rig.gameselectBtn->isEnabled());
+        QVERIFY(!rig.maxmoveUpDown->isEnabled());
+        QVERIFY(!rig.ratingbox->isEnabled());
         QVERIFY(rig.boardShows(g));
         bt::MovesPanel expected(&g);
         expected.drawMovesFrame();
         expected.showMoveList();
-        QCOMPARE(rig.form.movesbox->canvas(), expected.canvas());
+        QCOMPARE(rig.movesbox->canvas(), expected.canvas());
 
         for (int i = 0; i < 6; ++i) {
-            rig.click(rig.form.goBtn);
+            rig.click(rig.goBtn);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), 7);
@@ -188,6 +191,8 @@ class CommandsTest : public QObject {
         QTest::newRow("600 bytes") << "short"
                                    << "player searches for solution" << true;
         QTest::newRow("no such file") << "missing"
+                                      << "player searches for solution" << true;
+        QTest::newRow("a named pipe") << "pipe"
                                       << "player searches for solution" << true;
     }
     void refusedFilesLeaveTheGame() {
@@ -211,21 +216,25 @@ class CommandsTest : public QObject {
             QVERIFY(writeAll(file, withByte(bytes, 12, 9)));
         } else if (kind == "short") {
             QVERIFY(writeAll(file, bytes.left(600)));
+        } else if (kind == "pipe") {
+            // Nobody writes to it: a reader that opened it as a file would wait for ever.
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         }
         const bt::Game before = rig.game();
-        const QImage board = rig.form.gamebox->canvas().viewBitmap();
+        const QImage board = rig.gamebox->canvas().viewBitmap();
 
         rig.open(file);
         QCOMPARE(rig.dialogsShown, 2);
         QCOMPARE(rig.message(), message);
         QCOMPARE(rig.errors.size(), errorBox ? 1 : 0);
         if (errorBox) QVERIFY(rig.errors[0].contains(QFileInfo(file).fileName()));
+        if (kind == "pipe") QVERIFY(rig.errors[0].endsWith(QStringLiteral("(a named pipe)")));
         const bt::Game& g = rig.game();
         QCOMPARE(int(rig.form.session().gameMode), int(bt::modePlay));
         QCOMPARE(int(g.level), 2);
         QCOMPARE(int(g.moveNr), int(before.moveNr));
         QCOMPARE(lineOf(g), lineOf(before));
-        QCOMPARE(rig.form.gamebox->canvas().viewBitmap(), board);
+        QCOMPARE(rig.gamebox->canvas().viewBitmap(), board);
     }
 
     void saveCancelledDoesNothing() {
@@ -244,7 +253,8 @@ class CommandsTest : public QObject {
     void failedSaveKeepsTheOldFile_data() {
         QTest::addColumn<bool>("readOnlyFolder");
         QTest::newRow("the target is a folder") << false;
-        QTest::newRow("old file in a read-only folder") << true;
+        // (A writable old file there is written in place, as the file tests show.)
+        QTest::newRow("read-only old file in a read-only folder") << true;
     }
     void failedSaveKeepsTheOldFile() {
         QFETCH(bool, readOnlyFolder);
@@ -258,6 +268,7 @@ class CommandsTest : public QObject {
             target = locked + QStringLiteral("/old.brtw");
             old = QByteArray(bt::kFileBytes, 'x');
             QVERIFY(writeAll(target, old));
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
             if (QFileInfo(locked).isWritable()) {
                 QFile::setPermissions(locked,
@@ -282,19 +293,66 @@ class CommandsTest : public QObject {
         }
     }
 
+    // A named pipe is not replaced by a file: the error box names it, and it stays a pipe.
+    void saveOntoANamedPipeIsRefused() {
+        CommandRig rig;
+        rig.show();
+        const QString pipe = rig.path("pipe.brtw");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        rig.save(pipe);
+        QCOMPARE(rig.errors.size(), 1);
+        QCOMPARE(rig.errors[0], pipe + QStringLiteral(": not a regular file (a named pipe)"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // The game saves a list longer than its limit when the limit is lowered after a search; it
+    // opens again and replays to its end.
+    void aListLongerThanTheLimitOpensAgain() {
+        CommandRig rig;
+        rig.show();
+        rig.enterSearch(2);
+        rig.click(rig.goBtn);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
+        QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
+        QCOMPARE(int(rig.game().lastMove), 15);
+        const std::string line = lineOf(rig.game());
+        rig.mode(bt::modeSelect);
+        for (int i = 0; i < 7; ++i) rig.click(rig.maxmoveUpDown->downButton());
+        QCOMPARE(int(rig.game().maxMoves), 11);
+        const QString file = rig.path("long.brtw");
+        rig.save(file);
+        QVERIFY(rig.errors.isEmpty());
+
+        rig.mode(bt::modePlay);
+        rig.open(file);
+        QVERIFY(rig.errors.isEmpty());
+        QCOMPARE(rig.message(), kReplayMessage);
+        bt::Game& g = rig.game();
+        QCOMPARE(int(g.maxMoves), 11);
+        QCOMPARE(lineOf(g), line);
+        for (int i = 0; i < 15; ++i) {
+            rig.key(Qt::Key_Space);
+            rig.land();
+        }
+        QVERIFY(bt::isSolved(g));
+        QVERIFY(rig.boardShows(g));
+    }
+
     // The search is paused for the write and goes on afterwards with its message; the file
     // holds a game at a slice boundary.
     void saveDuringASearchPausesAndGoesOn() {
         CommandRig rig;
         rig.show();
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_COMPARE(rig.message(), QStringLiteral("searching in progress..."));
         const QString file = rig.path("searching.brtw");
         rig.save(file);
         QVERIFY(rig.errors.isEmpty());
         QVERIFY(rig.running());
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
         QCOMPARE(rig.message(), QStringLiteral("searching in progress..."));
         rig.form.driver().pauseAndWait();
         const bt::LoadOutcome back = bt::loadPuzzleFile(file, rig.game());
@@ -303,7 +361,8 @@ class CommandsTest : public QObject {
     }
 
     // A file opened under a running search or a flight: the search stops, the flight lands,
-    // and the loaded game replays. A refused file leaves the search paused and able to go on.
+    // and the loaded game replays. A cancelled or refused open leaves the search running, its
+    // answer held on the message line for a while.
     void openDuringASearchOrAFlight() {
         CommandRig rig;
         rig.show();
@@ -317,20 +376,23 @@ class CommandsTest : public QObject {
 
         rig.mode(bt::modeSelect);
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(rig.running());
-        rig.open(bad);
-        QVERIFY(!rig.running());
-        QCOMPARE(int(rig.form.driver().searchState()), 0);
-        QVERIFY(rig.form.driver().stopSearch());
-        QCOMPARE(rig.message(), QStringLiteral("data checksum error"));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
-        QCOMPARE(int(rig.game().level), 7);
-        QCOMPARE(&rig.form.shownGame(), &rig.game());
-        QVERIFY(rig.boardShows(rig.game()));
-        rig.click(rig.form.goBtn);
-        QVERIFY(rig.running());
+        for (const auto& [answer, notice] :
+             {std::pair{bad, QStringLiteral("data checksum error")},
+              std::pair{QString(), QStringLiteral("cannot read file")}}) {
+            rig.open(answer);
+            QVERIFY(rig.running());
+            QCOMPARE(rig.message(), notice);
+            QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
+            QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
+            QCOMPARE(int(rig.form.shownGame().level), 7);
+            // The search's progress takes the line back once the notice has been read.
+            QTest::qWait(bt::Tform1::kNoticeMs / 2);
+            QCOMPARE(rig.message(), notice);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.message(), QStringLiteral("searching in progress..."),
+                                      2 * bt::Tform1::kNoticeMs);
+        }
 
         rig.open(file);
         QVERIFY(!rig.running());
@@ -339,14 +401,14 @@ class CommandsTest : public QObject {
         bt::Game& g = rig.game();
         QCOMPARE(lineOf(g), lineOf(saved));
         QCOMPARE(&rig.form.shownGame(), &g);
-        QCOMPARE(rig.form.movesbox->game(), &g);
+        QCOMPARE(rig.movesbox->game(), &g);
         rig.key(Qt::Key_Space);
         rig.land();
         rig.startFlight();
         QCOMPARE(int(g.moveNr), 3);
 
         rig.open(file);
-        QVERIFY(!rig.form.gamebox->flying());
+        QVERIFY(!rig.gamebox->flying());
         QVERIFY(!rig.form.session().animating);
         QCOMPARE(int(g.moveNr), 1);
         QVERIFY(rig.boardShows(g));
@@ -366,7 +428,7 @@ class CommandsTest : public QObject {
         QVERIFY(statistics(rig, statform) == QStringList({"0", "0", "0"}));
 
         rig.enterSearch(1);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
         const std::optional<QStringList> solved = statistics(rig, statform);
@@ -381,7 +443,7 @@ class CommandsTest : public QObject {
 
         rig.mode(bt::modeSelect);
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(rig.running());
         QVERIFY(!statistics(rig, statform).has_value());
         rig.form.driver().pauseAndWait();
@@ -395,30 +457,30 @@ class CommandsTest : public QObject {
         int asked = 0;
         bt::ReportPrinter::Dialogs dialogs;
         dialogs.printersAvailable = [] { return false; };
-        dialogs.pdfFileName = [&](QWidget*) {
+        dialogs.pdfFileName = [&](QWidget*, const QString&) {
             ++asked;
             return QString();
         };
-        rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
-        rig.click(rig.form.setup_image);
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 1);
 
         rig.mode(bt::modePlay);
         makeMoves(rig.game(), 1);
         rig.mode(bt::modeReplay);
         rig.startFlight();
-        rig.click(rig.form.setup_image);
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 1);
         rig.land();
 
         rig.mode(bt::modeSelect);
         rig.enterSearch(7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(rig.running());
-        rig.click(rig.form.setup_image);
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 1);
         rig.form.driver().pauseAndWait();
-        rig.click(rig.form.setup_image);
+        rig.click(rig.setup_image);
         QCOMPARE(asked, 2);
     }
 
@@ -436,8 +498,8 @@ class CommandsTest : public QObject {
         const QString pdf = rig.path("report.pdf");
         bt::ReportPrinter::Dialogs dialogs;
         dialogs.printersAvailable = [] { return false; };
-        dialogs.pdfFileName = [&](QWidget*) { return pdf; };
-        rig.form.setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
         if (situation == "flight") {
             rig.mode(bt::modePlay);
             makeMoves(rig.game(), 3);
@@ -445,13 +507,13 @@ class CommandsTest : public QObject {
             rig.startFlight();
         } else if (situation == "search") {
             rig.enterSearch(7);
-            rig.click(rig.form.goBtn);
+            rig.click(rig.goBtn);
             QVERIFY(rig.running());
         }
 
-        rig.click(rig.form.print_image);
+        rig.click(rig.print_image);
         QVERIFY(!rig.form.session().animating);
-        QVERIFY(!rig.form.gamebox->flying());
+        QVERIFY(!rig.gamebox->flying());
         QVERIFY(rig.errors.isEmpty());
         if (situation == "search")
             QVERIFY(rig.running());  // the search goes on; its news may own the line
@@ -460,6 +522,22 @@ class CommandsTest : public QObject {
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Bricktowers")));
         if (situation == "flight") QVERIFY(rig.boardShows(rig.game()));
+    }
+
+    // A print that fails says so on the message line as well as in the error box.
+    void failedPrintIsShown() {
+        CommandRig rig;
+        rig.show();
+        const QString pdf = rig.path("no such folder/report.pdf");
+        bt::ReportPrinter::Dialogs dialogs;
+        dialogs.printersAvailable = [] { return false; };
+        dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        rig.click(rig.print_image);
+        QCOMPARE(rig.errors.size(), 1);
+        QVERIFY(rig.errors[0].contains(pdf));
+        QCOMPARE(rig.message(), QStringLiteral("printing failed"));
+        QVERIFY(!rig.form.session().animating);
     }
 };
 

@@ -45,31 +45,31 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.windowTitle(), QStringLiteral("Bricktowers-Puzzle"));
         QCOMPARE(f.size(), QSize(911, 633));
         QCOMPARE(f.minimumSize(), f.maximumSize());
-        QCOMPARE(int(f.gameselectBtn->btnStatus(0)), int(bt::stDown));
-        QCOMPARE(int(f.menuBtn->btnStatus(3)), int(bt::stDown));
+        QCOMPARE(int(rig.gameselectBtn->btnStatus(0)), int(bt::stDown));
+        QCOMPARE(int(rig.menuBtn->btnStatus(3)), int(bt::stDown));
         QCOMPARE(int(f.session().gameMode), int(bt::modeSelect));
-        QCOMPARE(f.maxmoveUpDown->Min(), 5);
-        QCOMPARE(f.maxmoveUpDown->Max(), 8);
-        QCOMPARE(f.maxmoveUpDown->Position(), 8);
-        QCOMPARE(f.maxmovetext->text(), QStringLiteral("8"));
+        QCOMPARE(rig.maxmoveUpDown->Min(), 5);
+        QCOMPARE(rig.maxmoveUpDown->Max(), 8);
+        QCOMPARE(rig.maxmoveUpDown->Position(), 8);
+        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("8"));
         QCOMPARE(int(rig.game().maxMoves), 8);
-        QCOMPARE(f.ratingItems->checkedId(), 0);
+        QCOMPARE(rig.ratingItems->checkedId(), 0);
         QCOMPARE(rig.game().ratingExponent, bt::ratingExponents[0]);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgWelcome));
         QCOMPARE(
             rig.message(),
             QStringLiteral("Welcome at the \"Bricktowers\" puzzle.select level, moves limit ..."));
-        QCOMPARE(f.goBtn->text(), QStringLiteral("GO"));
-        QVERIFY(f.goBtn->isEnabled());
-        QVERIFY(f.backBtn->isEnabled());
-        QVERIFY(!f.numbershow->isChecked());
-        QVERIFY(f.blindbox->isChecked());
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("GO"));
+        QVERIFY(rig.goBtn->isEnabled());
+        QVERIFY(rig.backBtn->isEnabled());
+        QVERIFY(!rig.numbershow->isChecked());
+        QVERIFY(rig.blindbox->isChecked());
         QCOMPARE(int(rig.game().moveNr), 1);
         QCOMPARE(int(rig.game().lastMove), 0);
         QCOMPARE(int(rig.game().searchStart), 1);
         QCOMPARE(int(rig.game().moveTableSize), 12);
         QVERIFY(rig.boardShows(rig.game()));
-        QCOMPARE(f.hiliteTag(), uint8_t(0));
+        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(0));
     }
 
     void controlsSitWhereTheLayoutPutsThem_data() {
@@ -100,28 +100,27 @@ class MainWindowTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         WindowRig rig;
-        bt::Tform1& f = rig.form;
         const QHash<QString, QWidget*> controls = {
-            {"lumdata", f.lumdata},
-            {"open_image", f.open_image},
-            {"save_image", f.save_image},
-            {"print_image", f.print_image},
-            {"setup_image", f.setup_image},
-            {"menuBtn", f.menuBtn},
-            {"gameselectBtn", f.gameselectBtn},
-            {"maxmovetext", f.maxmovetext},
-            {"maxmoveUpDown", f.maxmoveUpDown},
-            {"helpBtn", f.helpBtn},
-            {"gamebox", f.gamebox},
-            {"movesbox", f.movesbox},
-            {"msglabel", f.msglabel},
-            {"ratingbox", f.ratingbox},
-            {"numbershow", f.numbershow},
-            {"blindbox", f.blindbox},
-            {"resetBtn", f.resetBtn},
-            {"backBtn", f.backBtn},
-            {"goBtn", f.goBtn},
-            {"statBtn", f.statBtn},
+            {"lumdata", rig.lumdata},
+            {"open_image", rig.open_image},
+            {"save_image", rig.save_image},
+            {"print_image", rig.print_image},
+            {"setup_image", rig.setup_image},
+            {"menuBtn", rig.menuBtn},
+            {"gameselectBtn", rig.gameselectBtn},
+            {"maxmovetext", rig.maxmovetext},
+            {"maxmoveUpDown", rig.maxmoveUpDown},
+            {"helpBtn", rig.helpBtn},
+            {"gamebox", rig.gamebox},
+            {"movesbox", rig.movesbox},
+            {"msglabel", rig.msglabel},
+            {"ratingbox", rig.ratingbox},
+            {"numbershow", rig.numbershow},
+            {"blindbox", rig.blindbox},
+            {"resetBtn", rig.resetBtn},
+            {"backBtn", rig.backBtn},
+            {"goBtn", rig.goBtn},
+            {"statBtn", rig.statBtn},
         };
         QCOMPARE(controls.value(name)->geometry(), geometry);
     }
@@ -156,14 +155,14 @@ class MainWindowTest : public QObject {
         rig.mode(bt::modePlay);
         if (mode != bt::modePlay) rig.mode(mode);
         QCOMPARE(int(f.session().gameMode), mode);
-        QCOMPARE(int(f.menuBtn->btnStatus(static_cast<uint8_t>(mode))), int(bt::stDown));
-        QCOMPARE(f.goBtn->isEnabled(), goEnabled);
-        QCOMPARE(f.goBtn->text(), goCaption);
-        QCOMPARE(f.backBtn->isEnabled(), backEnabled);
-        QCOMPARE(f.gameselectBtn->isEnabled(), selectControls);
-        QCOMPARE(f.maxmoveUpDown->isEnabled(), selectControls);
-        QCOMPARE(f.ratingbox->isEnabled(), selectControls);
-        QCOMPARE(f.maxmovetext->palette().color(QPalette::WindowText),
+        QCOMPARE(int(rig.menuBtn->btnStatus(static_cast<uint8_t>(mode))), int(bt::stDown));
+        QCOMPARE(rig.goBtn->isEnabled(), goEnabled);
+        QCOMPARE(rig.goBtn->text(), goCaption);
+        QCOMPARE(rig.backBtn->isEnabled(), backEnabled);
+        QCOMPARE(rig.gameselectBtn->isEnabled(), selectControls);
+        QCOMPARE(rig.maxmoveUpDown->isEnabled(), selectControls);
+        QCOMPARE(rig.ratingbox->isEnabled(), selectControls);
+        QCOMPARE(rig.maxmovetext->palette().color(QPalette::WindowText),
                  selectControls ? QColor(0, 0, 0) : QColor(128, 128, 128));
         QCOMPARE(rig.message(), message);
     }
@@ -171,7 +170,6 @@ class MainWindowTest : public QObject {
     void levelChangeStartsAfreshWithTheFullLimit() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
         rig.mode(bt::modePlay);
         rig.dragBlock(1, 2, 2, 3);  // level 1: the 3 of stack 1 onto the 3 of stack 2
         QCOMPARE(int(rig.game().lastMove), 1);
@@ -179,25 +177,25 @@ class MainWindowTest : public QObject {
         rig.level(3);
         QCOMPARE(int(rig.game().level), 3);
         QCOMPARE(int(rig.game().maxMoves), 32);
-        for (int i = 0; i < 5; ++i) rig.click(f.maxmoveUpDown->downButton());
-        QCOMPARE(f.maxmovetext->text(), QStringLiteral("27"));
+        for (int i = 0; i < 5; ++i) rig.click(rig.maxmoveUpDown->downButton());
+        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("27"));
         QCOMPARE(int(rig.game().maxMoves), 27);
         rig.level(2);
-        QCOMPARE(f.maxmoveUpDown->Min(), 11);
-        QCOMPARE(f.maxmoveUpDown->Max(), 18);
+        QCOMPARE(rig.maxmoveUpDown->Min(), 11);
+        QCOMPARE(rig.maxmoveUpDown->Max(), 18);
         QCOMPARE(int(rig.game().maxMoves), 18);
         rig.level(3);
         QCOMPARE(int(rig.game().maxMoves), 32);
-        QCOMPARE(f.maxmovetext->text(), QStringLiteral("32"));
+        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("32"));
         QCOMPARE(int(rig.game().lastMove), 0);
         QCOMPARE(int(rig.game().moveNr), 1);
         QCOMPARE(int(rig.game().moveTableSize), 40);
-        QCOMPARE(int(f.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
         QVERIFY(rig.boardShows(rig.game()));
         // The rating choice outlives level changes.
-        rig.clickLeft(f.ratingItems->button(2));
+        rig.clickLeft(rig.ratingItems->button(2));
         rig.level(4);
-        QCOMPARE(f.ratingItems->checkedId(), 2);
+        QCOMPARE(rig.ratingItems->checkedId(), 2);
         QCOMPARE(rig.game().ratingExponent, bt::ratingExponents[2]);
     }
 
@@ -275,17 +273,16 @@ class MainWindowTest : public QObject {
         rig.mode(bt::modePlay);
         rig.dragBlock(1, 2, 2, 3);
         rig.startDrag(1, 1, 3, 3);  // the 2 of stack 1, still held
-        QCOMPARE(int(rig.form.gamebox->dragState()), int(bt::dragDragging));
+        QCOMPARE(int(rig.gamebox->dragState()), int(bt::DragState::dragging));
         rig.key(Qt::Key_Backspace);
-        QCOMPARE(int(rig.form.gamebox->dragState()), int(bt::dragIdle));
+        QCOMPARE(int(rig.gamebox->dragState()), int(bt::DragState::idle));
         rig.land();
         QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, rig.slotCentre(3, 3));
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.stacks[1].height), 2);
         QVERIFY(rig.boardShows(g));
-        QVERIFY(rig.form.gamebox->canvas().viewBitmap() ==
-                rig.form.gamebox->canvas().boardBitmap());
+        QVERIFY(rig.gamebox->canvas().viewBitmap() == rig.gamebox->canvas().boardBitmap());
     }
 
     // Leaving the replay at move 5 of 12 keeps moves 1..4; play goes on from there.
@@ -293,11 +290,8 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game loaded = rig.game();
-        loaded.level = 3;
-        bt::buildMoveTable(loaded);
         bt::NullView quiet;
-        bt::setStartPosition(loaded, quiet);
-        bt::setMovesLimitRange(loaded, quiet);
+        bt::setUpLevel(loaded, quiet, 3);
         loaded.maxMoves = 30;
         loaded.ratingItem = 1;
         makeMoves(loaded, 12);
@@ -305,16 +299,16 @@ class MainWindowTest : public QObject {
         rig.form.applyLoadedGame(loaded);
         bt::Game& g = rig.game();
         QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(int(rig.form.menuBtn->btnStatus(1)), int(bt::stDown));
-        QCOMPARE(int(rig.form.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.menuBtn->btnStatus(1)), int(bt::stDown));
+        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
         QCOMPARE(int(g.maxMoves), 30);
-        QCOMPARE(rig.form.maxmovetext->text(), QStringLiteral("30"));
-        QCOMPARE(rig.form.ratingItems->checkedId(), 1);
+        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("30"));
+        QCOMPARE(rig.ratingItems->checkedId(), 1);
         QCOMPARE(g.ratingExponent, bt::ratingExponents[1]);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgReplayMode));
         QCOMPARE(int(g.moveNr), 1);
         for (int i = 0; i < 4; ++i) {
-            rig.click(rig.form.goBtn);
+            rig.click(rig.goBtn);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), 5);
@@ -362,10 +356,10 @@ class MainWindowTest : public QObject {
         QVERIFY(rig.form.session().animating);
         rig.mode(to);
         QVERIFY(!rig.form.session().animating);
-        QVERIFY(!rig.form.gamebox->flying());
+        QVERIFY(!rig.gamebox->flying());
         QVERIFY(rig.boardShows(g));
         QCOMPARE(int(g.lastMove), int(g.moveNr) - 1);
-        rig.click(rig.form.resetBtn);
+        rig.click(rig.resetBtn);
         QCOMPARE(int(g.moveNr), 1);
         QVERIFY(rig.boardShows(g));
     }
@@ -376,7 +370,7 @@ class MainWindowTest : public QObject {
         bt::Game& g = rig.game();
         rig.mode(bt::modePlay);
         rig.dragBlock(1, 2, 2, 3);
-        rig.click(rig.form.resetBtn);  // play: the list goes
+        rig.click(rig.resetBtn);  // play: the list goes
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgPlayMode));
@@ -384,14 +378,14 @@ class MainWindowTest : public QObject {
         rig.mode(bt::modeReplay);
         rig.key(Qt::Key_Space);
         rig.land();
-        rig.click(rig.form.resetBtn);  // replay: the list stays, the replay starts again
+        rig.click(rig.resetBtn);  // replay: the list stays, the replay starts again
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.lastMove), 1);
         QCOMPARE(int(g.moveList[1].moveIndex), bt::moveTableIndex(g, 1, 2, 1));
         QVERIFY(rig.boardShows(g));
         rig.mode(bt::modeSelect);
         QCOMPARE(int(g.lastMove), 0);  // replay left at move 1
-        rig.click(rig.form.resetBtn);
+        rig.click(rig.resetBtn);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgSelectMode));
     }
 
@@ -404,7 +398,7 @@ class MainWindowTest : public QObject {
         rig.mode(bt::modePlay);
         rig.dragBlock(1, 2, 2, 3);
         rig.mode(bt::modeSelect);
-        rig.click(rig.form.resetBtn);
+        rig.click(rig.resetBtn);
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.lastMove), 1);
         rig.mode(bt::modeReplay);
@@ -413,7 +407,7 @@ class MainWindowTest : public QObject {
         rig.land();
         rig.mode(bt::modeSelect);  // the replay left at its end keeps the list
         QCOMPARE(int(g.lastMove), 1);
-        rig.click(rig.form.resetBtn);
+        rig.click(rig.resetBtn);
         rig.mode(bt::modePlay);
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.searchStart), 1);
@@ -424,23 +418,23 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Tform1& f = rig.form;
-        rig.click(f.maxmoveUpDown->downButton());
+        rig.click(rig.maxmoveUpDown->downButton());
         QCOMPARE(int(rig.game().maxMoves), 7);
-        rig.click(f.maxmoveUpDown->upButton());
-        rig.click(f.maxmoveUpDown->upButton());  // stays at the top of the range
+        rig.click(rig.maxmoveUpDown->upButton());
+        rig.click(rig.maxmoveUpDown->upButton());  // stays at the top of the range
         QCOMPARE(int(rig.game().maxMoves), 8);
-        QCOMPARE(f.maxmovetext->text(), QStringLiteral("8"));
-        rig.clickLeft(f.ratingItems->button(3));
+        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("8"));
+        rig.clickLeft(rig.ratingItems->button(3));
         QCOMPARE(int(rig.game().ratingItem), 3);
         QCOMPARE(rig.game().ratingExponent, bt::ratingExponents[3]);
 
-        const QImage before = f.gamebox->canvas().viewBitmap();
-        rig.clickLeft(f.numbershow);
+        const QImage before = rig.gamebox->canvas().viewBitmap();
+        rig.clickLeft(rig.numbershow);
         QVERIFY(f.session().showNumbers);
-        QVERIFY(f.gamebox->canvas().viewBitmap() != before);  // numbers on the blocks
-        QVERIFY(!f.numbershow->hasFocus());
-        rig.clickLeft(f.numbershow);
-        QVERIFY(f.gamebox->canvas().viewBitmap() == before);
+        QVERIFY(rig.gamebox->canvas().viewBitmap() != before);  // numbers on the blocks
+        QVERIFY(!rig.numbershow->hasFocus());
+        rig.clickLeft(rig.numbershow);
+        QVERIFY(rig.gamebox->canvas().viewBitmap() == before);
     }
 
     void webAddressLabel() {
@@ -450,25 +444,25 @@ class MainWindowTest : public QObject {
         QDesktopServices::setUrlHandler(address.scheme(), this, "openUrl");
         openedUrls.clear();
         bt::Tform1& f = rig.form;
-        QVERIFY(f.Label3->font().bold());
-        QCOMPARE(f.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        f.Label3MouseEnter();
-        QCOMPARE(f.Label3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QVERIFY(f.Label3->font().underline());
-        QVERIFY(!f.Label3->font().bold());
-        f.Label3MouseLeave();
-        QCOMPARE(f.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QVERIFY(!f.Label3->font().underline());
-        QVERIFY(!f.Label3->font().bold());
-        rig.click(f.Label3);
+        QVERIFY(rig.Label3->font().bold());
+        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        rig.Label3->onMouseEnter(rig.Label3);  // as the label reports the mouse
+        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(rig.Label3->font().underline());
+        QVERIFY(!rig.Label3->font().bold());
+        rig.Label3->onMouseLeave(rig.Label3);
+        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(!rig.Label3->font().underline());
+        QVERIFY(!rig.Label3->font().bold());
+        rig.click(rig.Label3);
         QCOMPARE(openedUrls, QList<QUrl>{address});
         QTest::mouseMove(rig.window(), QPoint(100, 99));  // off the label: blue again
 
-        f.session().animating = true;  // as while blocks fly
-        f.Label3MouseEnter();
-        rig.click(f.Label3);
+        f.session().animating = true;          // as while blocks fly
+        rig.Label3->onMouseEnter(rig.Label3);  // as the label reports the mouse
+        rig.click(rig.Label3);
         f.session().animating = false;
-        QCOMPARE(f.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(openedUrls.size(), 1);
         QDesktopServices::unsetUrlHandler(address.scheme());
     }
@@ -479,8 +473,8 @@ class MainWindowTest : public QObject {
         bt::Tform1& f = rig.form;
         auto frameShown = [&f](QPoint p) { return f.grab().toImage().pixel(p) == kBlue; };
         QTest::mouseMove(rig.window(), QPoint(40, 70));  // over the open icon
-        QCOMPARE(f.hiliteTag(), uint8_t(1));
-        QCOMPARE(f.hiliteRect(), (bt::TRect{14, 46, 67, 95}));
+        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(1));
+        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{14, 46, 67, 95}));
         QVERIFY(frameShown(QPoint(14, 70)));
         QVERIFY(frameShown(QPoint(15, 70)));
         QVERIFY(frameShown(QPoint(67, 70)));
@@ -488,20 +482,20 @@ class MainWindowTest : public QObject {
         QVERIFY(!frameShown(QPoint(13, 70)));
 
         QTest::mouseMove(rig.window(), QPoint(90, 60));  // over the save icon
-        QCOMPARE(f.hiliteTag(), uint8_t(2));
-        QCOMPARE(f.hiliteRect(), (bt::TRect{70, 46, 122, 89}));
+        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(2));
+        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{70, 46, 122, 89}));
         QVERIFY(frameShown(QPoint(70, 60)));
         QCOMPARE(f.grab().toImage().pixel(14, 70), kFormColor);
 
         QTest::mouseMove(rig.window(), QPoint(100, 99));  // the bare form
-        QCOMPARE(f.hiliteTag(), uint8_t(0));
+        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(0));
         QCOMPARE(f.grab().toImage().pixel(70, 60), kFormColor);
 
         QTest::mouseMove(rig.window(), QPoint(190, 70));  // printer setup
-        QCOMPARE(f.hiliteTag(), uint8_t(4));
+        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(4));
         QTest::mouseMove(rig.window(), QPoint(192, 71));  // the same icon again
-        QCOMPARE(f.hiliteTag(), uint8_t(4));
-        QCOMPARE(f.hiliteRect(), (bt::TRect{174, 54, 226, 83}));
+        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(4));
+        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{174, 54, 226, 83}));
     }
 
     // The board's view layer lies at (16, 104) of the window; a disabled level button's
@@ -511,17 +505,17 @@ class MainWindowTest : public QObject {
         rig.show();
         bt::Tform1& f = rig.form;
         const QImage grab = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage& view = f.gamebox->canvas().viewBitmap();
+        const QImage& view = rig.gamebox->canvas().viewBitmap();
         QCOMPARE(grab.copy(16, 104, 680, 400), view.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(grab.pixel(15, 104), kFormColor);
         QCOMPARE(grab.pixel(16 + 680, 104), kFormColor);
 
-        const QRect level1 = f.gameselectBtn->GetBtnRect(0).adjusted(3, 3, -3, -3);
-        QVERIFY(countPixels(f.gameselectBtn->canvasImage(), level1, kBlack) > 10);
-        QCOMPARE(countPixels(f.gameselectBtn->canvasImage(), level1, kSilver), 0);
+        const QRect level1 = rig.gameselectBtn->GetBtnRect(0).adjusted(3, 3, -3, -3);
+        QVERIFY(countPixels(rig.gameselectBtn->canvasImage(), level1, kBlack) > 10);
+        QCOMPARE(countPixels(rig.gameselectBtn->canvasImage(), level1, kSilver), 0);
         rig.mode(bt::modePlay);
-        QTRY_VERIFY(countPixels(f.gameselectBtn->canvasImage(), level1, kSilver) > 10);
-        QCOMPARE(countPixels(f.gameselectBtn->canvasImage(), level1, kBlack), 0);
+        QTRY_VERIFY(countPixels(rig.gameselectBtn->canvasImage(), level1, kSilver) > 10);
+        QCOMPARE(countPixels(rig.gameselectBtn->canvasImage(), level1, kBlack), 0);
         const QImage disabled = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(countPixels(disabled, level1.translated(344, 56), kSilver) > 10);
     }

@@ -1,7 +1,9 @@
 // The real main window, shown off-screen, driven by window-level mouse and key events.
 #pragma once
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QWindow>
@@ -13,11 +15,43 @@
 #include "core/puzzle.h"
 #include "ui/board_colors.h"
 #include "ui/board_view.h"
+#include "ui/event_label.h"
 #include "ui/main_window.h"
+#include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
 
 struct WindowRig {
     bt::Tform1 form;
+
+    // The window's controls, found by their names.
+    template <typename Control>
+    Control* control(const char* name) {
+        auto* c = form.findChild<Control*>(QString::fromLatin1(name));
+        if (c == nullptr) qFatal("the window has no control %s", name);
+        return c;
+    }
+    QLabel* lumdata = control<QLabel>("lumdata");
+    bt::EventLabel* Label3 = control<bt::EventLabel>("Label3");
+    bt::EventLabel* open_image = control<bt::EventLabel>("open_image");
+    bt::EventLabel* save_image = control<bt::EventLabel>("save_image");
+    bt::EventLabel* print_image = control<bt::EventLabel>("print_image");
+    bt::EventLabel* setup_image = control<bt::EventLabel>("setup_image");
+    bt::TLumArrayBtn* menuBtn = control<bt::TLumArrayBtn>("menuBtn");
+    bt::TLumArrayBtn* gameselectBtn = control<bt::TLumArrayBtn>("gameselectBtn");
+    QLabel* maxmovetext = control<QLabel>("maxmovetext");
+    bt::UpDown* maxmoveUpDown = control<bt::UpDown>("maxmoveUpDown");
+    QToolButton* helpBtn = control<QToolButton>("helpBtn");
+    bt::BoardView* gamebox = control<bt::BoardView>("gamebox");
+    bt::MovesPanel* movesbox = control<bt::MovesPanel>("movesbox");
+    QLabel* msglabel = control<QLabel>("msglabel");
+    QGroupBox* ratingbox = control<QGroupBox>("ratingbox");
+    QButtonGroup* ratingItems = control<QButtonGroup>("ratingItems");
+    QCheckBox* numbershow = control<QCheckBox>("numbershow");
+    QCheckBox* blindbox = control<QCheckBox>("blindbox");
+    QToolButton* resetBtn = control<QToolButton>("resetBtn");
+    QToolButton* backBtn = control<QToolButton>("backBtn");
+    QToolButton* goBtn = control<QToolButton>("goBtn");
+    QToolButton* statBtn = control<QToolButton>("statBtn");
 
     // QVERIFY needs a void function: call show() first in every test.
     void show() {
@@ -27,7 +61,7 @@ struct WindowRig {
     }
     bt::Game& game() { return form.session().game; }
     QWindow* window() { return form.windowHandle(); }
-    QString message() const { return form.msglabel->text(); }
+    QString message() const { return msglabel->text(); }
 
     // A click at a point of the form, reaching whatever control lies there.
     void clickAt(QPoint p) {
@@ -40,14 +74,13 @@ struct WindowRig {
     void pressGridBtn(bt::TLumArrayBtn* grid, int n) {
         clickAt(grid->mapTo(&form, grid->GetBtnRect(static_cast<uint8_t>(n)).center()));
     }
-    void mode(int m) { pressGridBtn(form.menuBtn, m); }
-    void level(int l) { pressGridBtn(form.gameselectBtn, l - 1); }
+    void mode(int m) { pressGridBtn(menuBtn, m); }
+    void level(int l) { pressGridBtn(gameselectBtn, l - 1); }
     void key(Qt::Key k) { QTest::keyClick(window(), k); }
 
     // The centre of a slot of the board, in form coordinates.
     QPoint slotCentre(int stack, int row) const {
-        const bt::TRect r = form.gamebox->blockRect(stack, row);
-        return form.gamebox->mapTo(&form, QPoint(r.left + 30, r.top + 15));
+        return gamebox->mapTo(&form, bt::slotCentre(gamebox->blockRect(stack, row)));
     }
     // Presses on a block and moves it, keeping the grab offset, over another stack's slot.
     void startDrag(int stack, int row, int toStack, int toRow) {
@@ -64,15 +97,15 @@ struct WindowRig {
     }
     // Lands a flight tick by tick, as the timer would.
     void land() {
-        for (int t = 0; t < 1000 && form.gamebox->flying(); ++t) form.gamebox->flightStep();
+        for (int t = 0; t < 1000 && gamebox->flying(); ++t) gamebox->flightStep();
     }
 
     // Every slot of the board shows the stacks of `g`: a block's face colour or an empty slot.
     bool boardShows(const bt::Game& g) const {
-        const QImage& view = form.gamebox->canvas().viewBitmap();
+        const QImage& view = gamebox->canvas().viewBitmap();
         for (int s = 1; s <= g.colors(); ++s)
             for (int row = 1; row <= g.rows(); ++row) {
-                const bt::TRect r = form.gamebox->blockRect(s, row);
+                const bt::TRect r = gamebox->blockRect(s, row);
                 const int color = row <= g.stacks[s].height ? g.stacks[s].blocks[row] : 0;
                 const QRgb want = bt::toQColor(bt::colorTable[color]).rgb();
                 if (view.pixel(r.left + 5, r.top + 5) != want) return false;

@@ -21,8 +21,8 @@ class WindowSearchTest : public QObject {
     // the search mode.
     static void enterSearch(WindowRig& rig, int level, int down = 0, bool showMoves = true) {
         if (level != 1) rig.level(level);
-        for (int i = 0; i < down; ++i) rig.click(rig.form.maxmoveUpDown->downButton());
-        if (rig.form.blindbox->isChecked() != showMoves) rig.clickLeft(rig.form.blindbox);
+        for (int i = 0; i < down; ++i) rig.click(rig.maxmoveUpDown->downButton());
+        if (rig.blindbox->isChecked() != showMoves) rig.clickLeft(rig.blindbox);
         rig.mode(bt::modeSearch);
     }
     static bool running(WindowRig& rig) { return rig.form.driver().running(); }
@@ -60,18 +60,18 @@ class WindowSearchTest : public QObject {
         rig.show();
         enterSearch(rig, level, down, showMoves);
         QCOMPARE(rig.message(), QStringLiteral("click \"go\" to start search"));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
-        rig.click(rig.form.goBtn);
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         bt::Game& g = rig.game();
         QCOMPARE(rig.message(), message);
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
         QCOMPARE(int(g.lastMove), moves);
         QCOMPARE(g.trialMoves, trials);
         QCOMPARE(QString::fromStdString(lineOf(g)), line);
         // The final position and line are on the screen, also when the moves were not shown.
         QVERIFY(rig.boardShows(g));
-        QCOMPARE(rig.form.movesbox->game(), &g);
+        QCOMPARE(rig.movesbox->game(), &g);
         QCOMPARE(&rig.form.shownGame(), &g);
         if (moves == 0) return;
 
@@ -80,7 +80,7 @@ class WindowSearchTest : public QObject {
         QVERIFY(rig.boardShows(g));
         QCOMPARE(int(g.moveNr), 1);
         for (int i = 0; i < moves; ++i) {
-            rig.click(rig.form.goBtn);
+            rig.click(rig.goBtn);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), moves + 1);
@@ -96,17 +96,17 @@ class WindowSearchTest : public QObject {
         enterSearch(rig, 4, 16);
         QCOMPARE(int(rig.game().maxMoves), 30);
         rig.form.driver().setStopAfter(1);  // pause at the first slice boundary
-        rig.click(rig.form.goBtn);
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
+        rig.click(rig.goBtn);
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         bt::Game& g = rig.game();
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
         QCOMPARE(g.trialMoves, qint64(118919));
         QCOMPARE(int(g.lastMove), 12);
         QVERIFY(rig.boardShows(g));
         rig.form.driver().setStopAfter(0);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("no solution"));
         QCOMPARE(g.trialMoves, qint64(1376133));
@@ -117,13 +117,13 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         enterSearch(rig, 4, 16);
-        rig.click(rig.form.goBtn);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
-        if (rig.form.driver().searchState() == 0) {
+        if (rig.form.driver().searchState() == bt::SearchState::none) {
             QCOMPARE(rig.message(), QStringLiteral("pauze"));
-            QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
-            rig.click(rig.form.goBtn);
+            QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+            rig.click(rig.goBtn);
             QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         }
         QCOMPARE(rig.message(), QStringLiteral("no solution"));
@@ -137,17 +137,17 @@ class WindowSearchTest : public QObject {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
         urlsOpened = 0;
         enterSearch(rig, 7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(running(rig));
         for (int m : {bt::modePlay, bt::modeReplay, bt::modeSelect}) {
             rig.mode(m);
             QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
-            QCOMPARE(int(rig.form.menuBtn->btnStatus(bt::modeSearch)), int(bt::stDown));
-            QCOMPARE(int(rig.form.menuBtn->btnStatus(static_cast<uint8_t>(m))), int(bt::stFlat));
+            QCOMPARE(int(rig.menuBtn->btnStatus(bt::modeSearch)), int(bt::stDown));
+            QCOMPARE(int(rig.menuBtn->btnStatus(static_cast<uint8_t>(m))), int(bt::stFlat));
         }
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
-        QVERIFY(rig.form.goBtn->isEnabled());
-        rig.form.Label3Click();
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
+        QVERIFY(rig.goBtn->isEnabled());
+        rig.click(rig.Label3);
         QCOMPARE(urlsOpened, 0);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
@@ -164,17 +164,17 @@ class WindowSearchTest : public QObject {
         rig.show();
         enterSearch(rig, 4, 16);
         rig.form.driver().setStopAfter(1);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         QVERIFY(rig.game().lastMove > 0);
-        rig.click(rig.form.resetBtn);
+        rig.click(rig.resetBtn);
         bt::Game& g = rig.game();
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.searchStart), 1);
         QCOMPARE(g.trialMoves, qint64(0));
         QCOMPARE(rig.message(), QStringLiteral("click \"go\" to start search"));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
         QVERIFY(rig.boardShows(g));
     }
 
@@ -183,10 +183,10 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         enterSearch(rig, 7);
-        rig.click(rig.form.goBtn);
-        rig.click(rig.form.resetBtn);
+        rig.click(rig.goBtn);
+        rig.click(rig.resetBtn);
         QVERIFY(running(rig));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("pause"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
         rig.form.driver().pauseAndWait();
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
         QVERIFY(rig.game().trialMoves > 0);
@@ -200,14 +200,12 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game loaded = rig.game();
-        loaded.level = 2;
-        bt::buildMoveTable(loaded);
         bt::NullView quiet;
-        bt::setStartPosition(loaded, quiet);
+        bt::setUpLevel(loaded, quiet, 2);
         loaded.maxMoves = 15;
         makeMoves(loaded, 3);
         enterSearch(rig, 7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(running(rig));
         rig.form.applyLoadedGame(loaded);
         QVERIFY(!running(rig));
@@ -218,9 +216,9 @@ class WindowSearchTest : public QObject {
         QCOMPARE(int(g.maxMoves), 15);
         QCOMPARE(lineOf(g), lineOf(loaded));
         QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(rig.form.goBtn->text(), QStringLiteral("step"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("step"));
         QCOMPARE(rig.message(), QStringLiteral("click \"step\" or press <space> to replay"));
-        QCOMPARE(rig.form.movesbox->game(), &g);
+        QCOMPARE(rig.movesbox->game(), &g);
         QVERIFY(rig.boardShows(g));
         for (int i = 0; i < 3; ++i) {
             rig.key(Qt::Key_Space);
@@ -233,7 +231,7 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         enterSearch(rig, 7);
-        rig.click(rig.form.goBtn);
+        rig.click(rig.goBtn);
         QVERIFY(running(rig));
         rig.form.close();
         QVERIFY(!running(rig));

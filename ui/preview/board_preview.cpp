@@ -86,10 +86,10 @@ int main(int argc, char** argv) {
         for (int s = 1; s <= g.colors(); ++s) {
             const int row = g.stacks[s].height;
             if (row < 1 || !board.canLift(s, row)) continue;
-            const bt::TRect r = board.blockRect(s, row);
-            board.gameboxMouseMove(r.left + 30, r.top + 15);
-            board.gameboxMouseDown(r.left + 30, r.top + 15);
-            board.gameboxMouseMove(r.left + 65, r.top - 20);
+            const QPoint centre = bt::slotCentre(board.blockRect(s, row));
+            board.gameboxMouseMove(centre.x(), centre.y());
+            board.gameboxMouseDown(centre.x(), centre.y());
+            board.gameboxMouseMove(centre.x() + 35, centre.y() - 35);
             break;
         }
     }
