@@ -38,7 +38,10 @@ struct PositionVerdict {
 PositionVerdict findHint(ShortestSearch& search, const Game& g, const SearchBudget& budget);
 
 // Whether any line within the moves limit is left from the position after moves 1..g.moveNr-1;
-// cheaper than a hint when the position is lost, which is the usual case.
+// cheaper than a hint when the position is lost, which is the usual case. Along one game the
+// answer only gets worse: once a position is lost, so is every position after more moves, and
+// a caller that watches a game move by move may carry "lost" on without asking again (as it may
+// carry "solvable" on while the player follows the line found).
 PositionVerdict judgePosition(ShortestSearch& search, const Game& g, const SearchBudget& budget);
 
 struct LossPoint {

@@ -100,6 +100,7 @@ class ShortestSearch::Impl {
     SymmetricKeys keys_;
     int cost_[kMaxStacks] = {};
     int savedCost_[kMoveListSize + 2][2] = {};
+    int tableColors_ = 0;  // the level whose positions the table holds
     int threshold_ = 0;
     int depth_ = 0;
     int beamTry_ = 0;
@@ -118,7 +119,12 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     root_ = PackedPosition::fromGame(g);
     pos_ = root_;
     depth_ = 0;
-    table_.nextGeneration();
+    // What was learnt about positions of another level is of no use any more; positions of
+    // the same level keep their rank, since the searches of one game share most of them.
+    if (root_.colors() != tableColors_) {
+        table_.nextGeneration();
+        tableColors_ = root_.colors();
+    }
 
     Relabelling group[kMaxSymmetries];
     keys_.setGroup(group, symmetriesOf(root_, group));

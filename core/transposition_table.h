@@ -28,8 +28,8 @@ class TranspositionTable {
     // Forgets everything (the bounds stay true between searches, so this is needed only to
     // measure a search on its own).
     void clear();
-    // Entries of older searches give way first when a bucket is full.
-    void nextGeneration() { ++generation_; }
+    // Entries stored before this give way first when a bucket is full.
+    void nextGeneration() { generation_ = static_cast<uint8_t>(generation_ % 255 + 1); }
 
     std::size_t bytes() const;
     std::size_t capacity() const;  // entries
