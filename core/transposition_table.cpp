@@ -27,6 +27,10 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     if (memory_ == MAP_FAILED) throw std::bad_alloc();
     madvise(memory_, mappedBytes_, MADV_HUGEPAGE);
     buckets_ = static_cast<Bucket*>(memory_);
+    // Touching every page now takes the memory at once: no slice of a search waits later for
+    // the system to hand out and clear pages.
+    auto* page = static_cast<volatile char*>(memory_);
+    for (std::size_t at = 0; at < mappedBytes_; at += 4096) page[at] = 0;
 }
 
 TranspositionTable::~TranspositionTable() {
