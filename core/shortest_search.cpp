@@ -36,6 +36,8 @@ std::size_t beamShare(std::size_t memoryBytes) {
 // a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
 // tries with another order among equals serve better than one wide beam.
 constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
+// Any line will do: one narrow beam, then the depth-first search that also proves "none".
+constexpr int kAnyLineBeamWidth = 256;
 
 int bitWidth(int64_t x) {
     int w = 0;
@@ -154,15 +156,10 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     }
     frames_[0].bound = h;
     outcome_ = ShortestOutcome::searching;
-    if (goal_ == ShortestGoal::shortest) {
-        beamTry_ = 0;
-        beam_.start(root_, remaining_, kBeamWidths[0], 0);
-        phase_ = Phase::beam;
-    } else {
-        threshold_ = remaining_;
-        phase_ = Phase::deepening;
-        startPass();
-    }
+    beamTry_ = 0;
+    beam_.start(root_, remaining_,
+                goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0);
+    phase_ = Phase::beam;
 }
 
 void ShortestSearch::Impl::finish(ShortestOutcome o) {
@@ -352,7 +349,12 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
             if (!done) break;
             if (beam_.lineLength() > 0) {
                 takeLine(beam_.line(), beam_.lineLength());
-            } else if (++beamTry_ < static_cast<int>(std::size(kBeamWidths)) &&
+                if (goal_ == ShortestGoal::anyLine) {
+                    finish(ShortestOutcome::lineFound);
+                    break;
+                }
+            } else if (goal_ == ShortestGoal::shortest &&
+                       ++beamTry_ < static_cast<int>(std::size(kBeamWidths)) &&
                        kBeamWidths[beamTry_ - 1] < beam_.width()) {
                 beam_.start(root_, remaining_, kBeamWidths[beamTry_],
                             static_cast<uint64_t>(beamTry_));
@@ -362,7 +364,8 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
                 finish(ShortestOutcome::shortest);
                 break;
             }
-            threshold_ = lowerBound_;
+            // Iterative deepening for the shortest line; one pass to the limit for any line.
+            threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
             phase_ = Phase::deepening;
             startPass();
         } else {
