@@ -70,7 +70,9 @@ class ShortestSearch::Impl {
         int count = 0;
         int next = 0;
         int minExceed = kNone;
-        int bound = 0;  // the position's static lower bound
+        int bound = 0;     // the position's static lower bound
+        int known = 0;     // its lower bound when it was entered: static or learnt
+        int back = kNone;  // moves that solve it by way of the position before it, at least
         PositionKey key;
         int64_t positionsAtEntry = 0;
     };
@@ -174,7 +176,13 @@ void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
 
 // Every move the player may make, with the lower bound of the position it leads to; the moves
 // that promise most come first, so that the last pass meets a line early.
+//
+// The move that takes back the move made last is left out: it leads to the position the search
+// came from, which is being searched with more moves to spare. The bound learnt here must still
+// hold for any line, so that way out counts with what is known about that position.
 void ShortestSearch::Impl::generate(Frame& f) {
+    f.back = kNone;
+    const PackedMove* last = depth_ > 0 ? &path_[depth_ - 1] : nullptr;
     const int n = pos_.colors();
     const int rows = pos_.rows();
     unsigned topMask[kMaxColors + 1] = {};
@@ -195,6 +203,11 @@ void ShortestSearch::Impl::generate(Frame& f) {
                 if ((fits >> dst & 1u) == 0) continue;
                 const int hd = pos_.height(dst);
                 if (rows - hd < count) continue;
+                if (last != nullptr && last->src == dst && last->dst == src &&
+                    last->count == count) {
+                    f.back = 1 + frames_[depth_ - 1].known;
+                    continue;
+                }
                 const int dstCost =
                     stackLowerBound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
@@ -255,6 +268,7 @@ void ShortestSearch::Impl::undoMove(const PackedMove& m, int depth) {
 void ShortestSearch::Impl::startPass() {
     Frame& f = frames_[0];
     f.key = keys_.key();
+    f.known = lowerBound_;
     f.positionsAtEntry = positions_;
     generate(f);
     depth_ = 0;
@@ -318,13 +332,15 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
             ++depth_;
             Frame& c = frames_[depth_];
             c.bound = childBound;
+            c.known = bound;
             c.key = key;
             c.positionsAtEntry = positions_;
             generate(c);
             continue;
         }
         // Every move of this position is looked at: what the pass learnt about it is stored.
-        const int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
+        int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
+        bound = std::min(bound, f.back);
         table_.store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
         if (depth_ == 0) {
             if (endPass()) return outcome_;
