@@ -16,4 +16,27 @@ int stackLowerBound(uint64_t word, int height, int home);
 // The sum over the stacks in play.
 int lowerBound(const PackedPosition& p);
 
+// stackLowerBound for stacks seen lately: a search meets the same few stacks over and over.
+class StackBoundCache {
+  public:
+    int bound(uint64_t word, int height, int home) {
+        const uint64_t key =
+            word | static_cast<uint64_t>(home) << 48 | static_cast<uint64_t>(height) << 56;
+        Slot& s = slots_[(key * 0x9e3779b97f4a7c15ULL) >> (64 - kBits)];
+        if (s.key != key) {
+            s.key = key;
+            s.bound = stackLowerBound(word, height, home);
+        }
+        return s.bound;
+    }
+
+  private:
+    static constexpr int kBits = 13;
+    struct Slot {
+        uint64_t key = ~uint64_t{0};  // no stack has this key
+        int bound = 0;
+    };
+    Slot slots_[1 << kBits];
+};
+
 }  // namespace bt

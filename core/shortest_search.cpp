@@ -15,6 +15,7 @@
 
 #include "beam_search.h"
 #include "cycle_timer.h"
+#include "dead_position.h"
 #include "lower_bound.h"
 #include "move_list.h"
 #include "packed_position.h"
@@ -102,6 +103,7 @@ class ShortestSearch::Impl {
     PackedPosition root_;
     PackedPosition pos_;
     SymmetricKeys keys_;
+    StackBoundCache stackBounds_;
     int cost_[kMaxStacks] = {};
     int savedCost_[kMoveListSize + 2][2] = {};
     int tableColors_ = 0;  // the level whose positions the table holds
@@ -145,7 +147,9 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
                                                : ShortestOutcome::lineFound);
         return;
     }
-    const int learnt = table_.bound(keys_.key());
+    // The structural test catches too few positions deep in a search to pay for itself there,
+    // but costs next to nothing once per search and ends a search at a parked-up position at once.
+    const int learnt = provablyUnsolvable(root_) ? kUnsolvable : table_.bound(keys_.key());
     if (learnt == kUnsolvable) {
         lowerBound_ = kUnsolvable;
         finish(ShortestOutcome::noSolution);
@@ -197,7 +201,7 @@ void ShortestSearch::Impl::generate(Frame& f) {
             if (fits == 0) continue;
             const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
             const uint64_t moved = pos_.word(src) >> (4 * low);
-            const int srcCost = stackLowerBound(srcWord, low, src + 1);
+            const int srcCost = stackBounds_.bound(srcWord, low, src + 1);
             for (int step = 1; step < n; ++step) {
                 const int dst = src + step < n ? src + step : src + step - n;
                 if ((fits >> dst & 1u) == 0) continue;
@@ -209,7 +213,7 @@ void ShortestSearch::Impl::generate(Frame& f) {
                     continue;
                 }
                 const int dstCost =
-                    stackLowerBound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
+                    stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                              static_cast<uint8_t>(count)};
                 f.childBound[k] =
