@@ -12,6 +12,7 @@
 #include "core/packed_position.h"
 #include "core/position_key.h"
 #include "core/puzzle.h"
+#include "core/shortest_search.h"
 #include "core/transposition_table.h"
 #include "game_fixture.h"
 
@@ -134,6 +135,11 @@ TEST(DeadPosition, NeverClaimsASolvablePositionAndCatchesParkedColours) {
     // Level 3: fives parked in stack 1, fours in stack 5, threes in 4, twos in 3, ones in 2.
     const test::Stacks circle = {0x55511, 0x11, 0x2222, 0x333, 0x4444};
     EXPECT_TRUE(provablyUnsolvable(PackedPosition::fromGame(gameWith(3, circle))));
+    // A search from there ends at once.
+    ShortestSearch search(std::size_t{1} << 20);
+    search.start(gameWith(3, circle));
+    EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
+    EXPECT_EQ(search.positions(), 0);
 }
 
 TEST(PositionKey, SymmetriesOfTheStartPositions) {
