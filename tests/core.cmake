@@ -1,9 +1,14 @@
 add_executable(core_tests
+    core/breadth_first.cpp
     core/cycle_timer_test.cpp
     core/move_list_test.cpp
+    core/position_verdict_test.cpp
     core/puzzle_test.cpp
     core/rating_test.cpp
+    core/shortest_allocation_test.cpp
     core/reference_search.cpp
+    core/shortest_parts_test.cpp
+    core/shortest_search_test.cpp
     core/solver_test.cpp
 )
 target_link_libraries(core_tests PRIVATE bricktowers_core GTest::gtest_main)

@@ -1,8 +1,11 @@
 // bricktowers-solve: sets up a level as the game does, makes the player's moves and searches.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
+#include "core/shortest_search.h"
 #include "core/solver.h"
 #include "io/puzzle_file_io.h"
 
@@ -20,7 +24,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: bricktowers-solve --level L [--limit M] [--rating off|low|medium|high]\n"
     "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N] [--save F]\n"
+    "                         [--shortest [--max-seconds S] [--memory MB]]\n"
     "       bricktowers-solve --file F [--max-positions N] [--save F]\n"
+    "                         [--shortest [--max-seconds S] [--memory MB]]\n"
     "\n"
     "Sets up level L (1..7) as the game does, makes the given player's moves (source stack,\n"
     "destination stack, number of blocks), then searches for a solution within the moves limit\n"
@@ -30,7 +36,12 @@ constexpr const char* kUsage =
     "with its moves made as the player's (a saved list may be longer than the limit; the limit\n"
     "holds for the search's moves). --save writes the game after the search to puzzle file F,\n"
     "as the game saves it: its moves are the line printed. A move's \"L\" mark, as printed,\n"
-    "may stand in --moves and is ignored.\n";
+    "may stand in --moves and is ignored.\n"
+    "--shortest searches instead for a shortest line under the player's rules and proves it:\n"
+    "result \"shortest\" when no line within the limit is shorter, \"best so far\" when stopped\n"
+    "earlier by --max-seconds or --max-positions (the line is the best found, and no line has\n"
+    "fewer moves than the lower bound), \"no solution\" when no line within the limit exists.\n"
+    "--memory caps the memory it takes (default 512).\n";
 
 struct Options {
     int level = 0;
@@ -41,6 +52,9 @@ struct Options {
     int64_t maxPositions = 0;    // 0: search to the end
     std::string file;            // start from this puzzle file instead of level, limit, moves
     std::string save;            // write the game here after the search
+    bool shortest = false;       // the shortest-line search instead of the design's search
+    double maxSeconds = 0;       // 0: no time limit
+    int64_t memoryMiB = 512;
     bool help = false;
 };
 
@@ -61,12 +75,32 @@ Int parseNumber(std::string_view text, std::string_view option) {
 Options parseOptions(int argc, char** argv) {
     Options o;
     bool haveLimit = false;
-    bool haveSetUp = false;  // any of --level, --limit, --rating, --moves
+    bool haveSetUp = false;           // any of --level, --limit, --rating, --moves
+    bool haveShortestOption = false;  // --max-seconds or --memory
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             return o;
+        }
+        if (arg == "--shortest") {
+            o.shortest = true;
+            continue;
+        }
+        if (arg == "--max-seconds" || arg == "--memory") {
+            if (i + 1 >= argc) throw BadInput{std::string(arg) + ": value missing"};
+            const std::string_view value = argv[++i];
+            haveShortestOption = true;
+            if (arg == "--max-seconds") {
+                o.maxSeconds = parseNumber<double>(value, arg);
+                if (!(o.maxSeconds > 0)) throw BadInput{"--max-seconds: must be above 0"};
+            } else {
+                o.memoryMiB = parseNumber<int64_t>(value, arg);
+                if (o.memoryMiB < 1 || o.memoryMiB > 1 << 20)
+                    throw BadInput{"--memory: " + std::string(value) +
+                                   " is not a size in MiB (1..1048576)"};
+            }
+            continue;
         }
         if (arg != "--level" && arg != "--limit" && arg != "--rating" && arg != "--moves" &&
             arg != "--max-positions" && arg != "--file" && arg != "--save")
@@ -103,6 +137,8 @@ Options parseOptions(int argc, char** argv) {
             if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
         }
     }
+    if (haveShortestOption && !o.shortest)
+        throw BadInput{"--max-seconds and --memory belong to --shortest"};
     if (!o.file.empty()) {
         if (haveSetUp)
             throw BadInput{"--file cannot be combined with --level, --limit, --rating or --moves"};
@@ -180,6 +216,65 @@ void printReport(const bt::Game& g, bt::SliceResult r, std::chrono::nanoseconds 
     std::printf("positions per second: %lld\n", perSecond);
 }
 
+const char* resultText(bt::ShortestOutcome o) {
+    switch (o) {
+        case bt::ShortestOutcome::shortest:
+            return "shortest";
+        case bt::ShortestOutcome::noSolution:
+            return "no solution";
+        default:
+            return "best so far";
+    }
+}
+
+// Searches for a shortest line until it is proven or a limit stops it; the game then holds the
+// line found, as after the design's search. Returns the exit status.
+int searchShortest(const Options& options, bt::Game& game) {
+    std::unique_ptr<bt::ShortestSearch> search;
+    try {
+        search =
+            std::make_unique<bt::ShortestSearch>(static_cast<std::size_t>(options.memoryMiB) << 20);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "bricktowers-solve: --memory: cannot take %lld MiB\n",
+                     static_cast<long long>(options.memoryMiB));
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    search->start(game);
+    while (search->run() == bt::ShortestOutcome::searching) {
+        if (options.maxPositions != 0 && search->positions() >= options.maxPositions) break;
+        if (options.maxSeconds > 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >=
+                options.maxSeconds)
+            break;
+    }
+    const auto searchTime = std::chrono::steady_clock::now() - started;
+    const bt::ShortestOutcome outcome = search->outcome();
+    search->writeLine(game);
+    game.trialMoves += search->positions();
+    game.searchCycles += search->cycles();
+    if (!options.save.empty()) {
+        const bt::FileResult saved =
+            bt::savePuzzleFile(QString::fromLocal8Bit(options.save.c_str()), game);
+        if (!saved.ok) {
+            std::fprintf(stderr, "bricktowers-solve: %s\n", saved.error.c_str());
+            return 2;
+        }
+    }
+    // A position that cannot be solved at all has no finite bound: the limit plus one holds.
+    int bound = search->lowerBound();
+    if (outcome == bt::ShortestOutcome::noSolution) bound = std::min(bound, game.maxMoves + 1);
+    std::printf("result: %s\n", resultText(outcome));
+    std::printf("moves: %d\n", search->line().length);
+    std::printf("lower bound: %d\n", bound);
+    std::printf("line: %s\n", search->line().length > 0 ? bt::formatLine(game).c_str() : "");
+    std::printf("positions: %lld\n", static_cast<long long>(search->positions()));
+    std::printf("search time: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(searchTime).count()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +292,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bricktowers-solve: %s\n", e.what.c_str());
         return 2;
     }
+    if (options.shortest) return searchShortest(options, game);
     const auto started = std::chrono::steady_clock::now();
     bt::SliceResult r;
     while ((r = bt::searchSlice(game)) == bt::sliceBudgetUsed) {

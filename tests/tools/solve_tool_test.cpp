@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/move_list.h"
+#include "core/move_notation.h"
+#include "core/puzzle.h"
 #include "core/solver.h"
 #include "io/puzzle_file.h"
 #include "tests/core/game_fixture.h"
@@ -55,7 +58,8 @@ bool isNumber(const std::string& s) {
 std::string withoutTimes(const std::string& out) {
     std::string result;
     for (std::string line : linesOf(out)) {
-        for (const std::string prefix : {"search time: ", "positions per second: "}) {
+        for (const std::string prefix :
+             {"search time: ", "positions per second: ", "positions: "}) {
             if (line.rfind(prefix, 0) != 0) continue;
             std::string figure = line.substr(prefix.size());
             const bool ms = figure.size() > 3 && figure.compare(figure.size() - 3, 3, " ms") == 0;
@@ -266,11 +270,138 @@ TEST(SolveTool, RefusesBadPuzzleFilesWithOneLine) {
     }
 }
 
+// The shortest-line search's report: six lines in a fixed order; the line replays and solves
+// under the player's rules and keeps the player's moves.
+struct ShortestReport {
+    std::string result;
+    int moves = -1;
+    int lowerBound = -1;
+    std::string line;
+};
+
+ShortestReport shortestReport(const std::string& args) {
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.out;
+    const std::vector<std::string> lines = linesOf(withoutTimes(r.out));
+    EXPECT_EQ(lines.size(), 6u) << r.out;
+    ShortestReport report;
+    if (lines.size() != 6u) return report;
+    const char* prefixes[] = {
+        "result: ", "moves: ", "lower bound: ", "line: ", "positions: ", "search time: "};
+    for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(lines[i].starts_with(prefixes[i])) << r.out;
+    EXPECT_EQ(lines[4], "positions: <n>");
+    EXPECT_EQ(lines[5], "search time: <n> ms");
+    report.result = lines[0].substr(8);
+    report.moves = std::stoi(lines[1].substr(7));
+    report.lowerBound = std::stoi(lines[2].substr(13));
+    report.line = lines[3].substr(6);
+    return report;
+}
+
+::testing::AssertionResult solves(int level, const std::string& line) {
+    bt::Game g = bt::test::newGame(level);
+    const bt::ParsedMoves parsed = bt::parseMoves(line);
+    if (!parsed.error.empty()) return ::testing::AssertionFailure() << parsed.error;
+    for (const bt::TMoveRec& m : parsed.moves) {
+        if (bt::checkMoveRules(g, m.src, m.dst, m.count) != bt::MoveRule::ok)
+            return ::testing::AssertionFailure() << bt::formatMove(m) << " is not allowed";
+        bt::commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+    if (!bt::isSolved(g)) return ::testing::AssertionFailure() << "does not solve";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SolveTool, ShortestReportsEachResult) {
+    const struct Case {
+        const char* args;
+        int level;
+        const char* result;
+        int moves;
+        int lowerBound;
+        const char* lineStart;
+    } cases[] = {
+        {"--level 1 --shortest", 1, "shortest", 7, 7, ""},
+        {"--level 4 --shortest --memory 64", 4, "shortest", 37, 37, ""},
+        // The design's search finds nothing here; the player's move stays first.
+        {"--level 2 --moves 2-3-1 --shortest", 2, "shortest", 17, 17, "2-3-1 "},
+        {"--level 2 --limit 14 --shortest", 2, "no solution", 0, 15, ""},
+        {"--level 3 --moves \"1-2-2 1-4-2\" --limit 19 --shortest", 3, "no solution", 0, 20, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShortestReport r = shortestReport(c.args);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.moves, c.moves);
+        EXPECT_EQ(r.lowerBound, c.lowerBound);
+        EXPECT_TRUE(r.line.starts_with(c.lineStart)) << r.line;
+        if (c.moves > 0) {
+            EXPECT_TRUE(solves(c.level, r.line));
+        } else {
+            EXPECT_EQ(r.line, "");
+        }
+    }
+}
+
+// Stopped early, it gives the best line it has and a lower bound below it.
+TEST(SolveTool, ShortestStoppedEarlyGivesTheBestLineSoFar) {
+    for (const char* args : {"--level 7 --shortest --max-seconds 0.5 --memory 64",
+                             "--level 6 --shortest --max-positions 3000000 --memory 64"}) {
+        SCOPED_TRACE(args);
+        const ShortestReport r = shortestReport(args);
+        EXPECT_EQ(r.result, "best so far");
+        EXPECT_GE(r.lowerBound, args[8] == '7' ? 72 : 56);
+        if (r.moves > 0) {
+            EXPECT_GT(r.moves, r.lowerBound);
+            EXPECT_TRUE(solves(args[8] - '0', r.line));
+        }
+    }
+}
+
+// A saved shortest line opens again as the game's moves: the game is solved and nothing shorter
+// can be found from there.
+TEST(SolveTool, ShortestSavesItsLine) {
+    TempDir dir;
+    const std::string file = dir.path + "/short.brtw";
+    const ShortestReport saved = shortestReport("--level 3 --shortest --save " + file);
+    ASSERT_EQ(saved.result, "shortest");
+    const ShortestReport loaded = shortestReport("--file " + file + " --shortest");
+    EXPECT_EQ(loaded.result, "shortest");
+    EXPECT_EQ(loaded.line, saved.line);
+    EXPECT_EQ(loaded.moves, 26);
+    const ToolRun design = runTool("--file " + file);
+    EXPECT_TRUE(design.out.starts_with("result: no solution\nmoves: 26\n")) << design.out;
+}
+
+TEST(SolveTool, ShortestRefusesBadValuesWithOneLine) {
+    const struct Case {
+        const char* args;
+        const char* lineEnd;
+    } cases[] = {
+        {"--level 1 --shortest --max-seconds 0", "--max-seconds: must be above 0"},
+        {"--level 1 --shortest --max-seconds -3", "--max-seconds: must be above 0"},
+        {"--level 1 --shortest --max-seconds soon", "--max-seconds: not a number: \"soon\""},
+        {"--level 1 --shortest --memory 0", "--memory: 0 is not a size in MiB (1..1048576)"},
+        {"--level 1 --shortest --memory 2000000",
+         "--memory: 2000000 is not a size in MiB (1..1048576)"},
+        {"--level 1 --shortest --memory lots", "--memory: not a number: \"lots\""},
+        {"--level 1 --shortest --memory", "--memory: value missing"},
+        {"--level 1 --max-seconds 5", "--max-seconds and --memory belong to --shortest"},
+        {"--level 1 --memory 64", "--max-seconds and --memory belong to --shortest"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+        EXPECT_TRUE(r.out.ends_with(std::string(c.lineEnd) + '\n')) << c.args << ": " << r.out;
+    }
+}
+
 TEST(SolveTool, Help) {
     const ToolRun r = runTool("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: bricktowers-solve"), std::string::npos);
     EXPECT_NE(r.out.find("bricktowers-solve --file F"), std::string::npos);
+    EXPECT_NE(r.out.find("--shortest"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Speed of the shortest-line search: proofs of the levels' fewest moves, and the "stuck"
+// verdict after every move of seeded random games.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "core/game_view.h"
+#include "core/move_list.h"
+#include "core/position_verdict.h"
+#include "core/puzzle.h"
+#include "core/shortest_search.h"
+
+namespace {
+
+bt::Game freshGame(int level) {
+    bt::Game g;
+    bt::NullView view;
+    bt::setUpLevel(g, view, level);
+    return g;
+}
+
+// From the level's start with an empty table each time: the proven fewest moves, the positions
+// looked at and the memory taken.
+void BM_ShortestProof(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    bt::ShortestSearch search(std::size_t{512} << 20);
+    const bt::Game g = freshGame(level);
+    int64_t positions = 0;
+    for (auto _ : state) {
+        search.forget();
+        search.start(g);
+        while (search.run(1'000'000) == bt::ShortestOutcome::searching) {
+        }
+        if (search.outcome() != bt::ShortestOutcome::shortest)
+            state.SkipWithError("no proven shortest line");
+        positions += search.positions();
+    }
+    state.counters["moves"] = search.line().length;
+    state.counters["lower_bound"] = search.lowerBound();
+    state.counters["positions"] =
+        benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
+    state.counters["memory_MiB"] = static_cast<double>(search.memoryBytes() >> 20);
+}
+BENCHMARK(BM_ShortestProof)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Seeded random games, played until no move is left or the limit is reached; after every move
+// the verdict "is a line within the limit left?" with one search object for the whole run, as
+// the game's worker keeps one. Levels 1 to 4 get no budget (the verdict must be exact there);
+// levels 5 to 7 get 100 ms a move.
+void BM_StuckVerdict(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int games = level <= 4 ? 200 : 40;
+    const bt::SearchBudget budget{0, level <= 4 ? 0.0 : 0.1, nullptr};
+    bt::ShortestSearch search(std::size_t{512} << 20);
+    int64_t verdicts = 0, lost = 0, unknown = 0;
+    double slowest = 0, total = 0;
+    for (auto _ : state) {
+        search.forget();
+        std::mt19937 random(12345);
+        for (int game = 0; game < games; ++game) {
+            bt::Game g = freshGame(level);
+            for (;;) {
+                std::vector<bt::TMoveRec> moves;
+                for (int src = 1; src <= g.colors(); ++src)
+                    for (int dst = 1; dst <= g.colors(); ++dst)
+                        for (int count = 1; count <= 2; ++count)
+                            if (bt::checkPlayerMove(g, src, dst, count) == bt::MoveRule::ok)
+                                moves.push_back({static_cast<uint8_t>(src),
+                                                 static_cast<uint8_t>(dst),
+                                                 static_cast<uint8_t>(count)});
+                if (moves.empty()) break;
+                const bt::TMoveRec m = moves[random() % moves.size()];
+                bt::commitPlayerMove(g, m.src, m.dst, m.count);
+                const auto t0 = std::chrono::steady_clock::now();
+                const bt::PositionVerdict v = bt::judgePosition(search, g, budget);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
+                slowest = std::max(slowest, ms);
+                total += ms;
+                ++verdicts;
+                lost += v.verdict == bt::Verdict::lost;
+                unknown += v.verdict == bt::Verdict::unknown;
+            }
+        }
+    }
+    state.counters["verdicts"] = static_cast<double>(verdicts);
+    state.counters["ms_per_verdict"] = total / static_cast<double>(verdicts);
+    state.counters["slowest_ms"] = slowest;
+    state.counters["lost_pct"] = 100.0 * static_cast<double>(lost) / static_cast<double>(verdicts);
+    state.counters["unknown_pct"] =
+        100.0 * static_cast<double>(unknown) / static_cast<double>(verdicts);
+}
+BENCHMARK(BM_StuckVerdict)
+    ->DenseRange(1, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

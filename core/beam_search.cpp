@@ -1,0 +1,150 @@
+// Beam search: every position of a depth is expanded, the children are ranked by their lower
+// bound and only the best `width` of them make the next depth.
+#include "beam_search.h"
+
+#include <algorithm>
+
+#include "lower_bound.h"
+#include "position_key.h"
+
+namespace bt {
+namespace {
+
+constexpr int kCandidatesPerSlot = 4;
+constexpr int kSeenPerSlot = 8;
+constexpr int kDepths = kMoveListSize + 1;
+
+uint64_t keyOf(const PackedPosition& p) {
+    uint64_t h = 0x243f6a8885a308d3ULL;
+    for (int s = 0; s < p.colors(); ++s) {
+        h ^= p.word(s) + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(s + 1);
+        h *= 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 29;
+    }
+    return h | 1;  // 0 marks a free entry of the seen table
+}
+
+}  // namespace
+
+BeamSearch::BeamSearch(std::size_t memoryBytes) {
+    const std::size_t perSlot = 2 * sizeof(PackedPosition) + kDepths * sizeof(Step) +
+                                kCandidatesPerSlot * sizeof(Candidate) +
+                                kSeenPerSlot * sizeof(uint64_t);
+    capacity_ = static_cast<int>(std::clamp<std::size_t>(memoryBytes / perSlot, 16, 1 << 20));
+    const std::size_t candidates = static_cast<std::size_t>(kCandidatesPerSlot) * capacity_;
+    std::size_t seenSize = 1;
+    while (seenSize < static_cast<std::size_t>(kSeenPerSlot) * capacity_ / 2) seenSize <<= 1;
+    seenMask_ = seenSize - 1;
+    layer_ = std::make_unique<PackedPosition[]>(capacity_);
+    nextLayer_ = std::make_unique<PackedPosition[]>(capacity_);
+    candidates_ = std::make_unique<Candidate[]>(candidates);
+    steps_ = std::make_unique<Step[]>(static_cast<std::size_t>(kDepths) * capacity_);
+    seen_ = std::make_unique<uint64_t[]>(seenSize);
+    bytes_ = 2 * sizeof(PackedPosition) * capacity_ + sizeof(Candidate) * candidates +
+             sizeof(Step) * kDepths * capacity_ + sizeof(uint64_t) * seenSize;
+}
+
+BeamSearch::~BeamSearch() = default;
+
+void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint64_t seed) {
+    width_ = std::clamp(width, 1, capacity_);
+    candidateCap_ = kCandidatesPerSlot * width_;
+    seed_ = seed;
+    maxDepth_ = std::min(maxDepth, kDepths - 1);
+    depth_ = 0;
+    layer_[0] = root;
+    layerSize_ = 1;
+    nextParent_ = 0;
+    candidateCount_ = 0;
+    positions_ = 0;
+    lineLength_ = 0;
+    std::fill(seen_.get(), seen_.get() + seenMask_ + 1, 0);
+    remember(keyOf(root));
+    over_ = root.solved() || maxDepth_ <= 0;
+}
+
+bool BeamSearch::seen(uint64_t key) const {
+    return seen_[key & seenMask_] == key;
+}
+
+void BeamSearch::remember(uint64_t key) {
+    seen_[key & seenMask_] = key;
+}
+
+// Keeps the best `width_` candidates.
+void BeamSearch::select() {
+    if (candidateCount_ <= width_) return;
+    std::nth_element(candidates_.get(), candidates_.get() + width_,
+                     candidates_.get() + candidateCount_,
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.score != b.score ? a.score < b.score : a.key < b.key;
+                     });
+    candidateCount_ = width_;
+}
+
+void BeamSearch::traceLine(uint32_t slot, const PackedMove& last) {
+    lineLength_ = depth_ + 1;
+    line_[depth_] = last;
+    for (int d = depth_; d >= 1; --d) {
+        const Step& s = steps_[static_cast<std::size_t>(d) * width_ + slot];
+        line_[d - 1] = s.move;
+        slot = s.parent;
+    }
+}
+
+// Expands the positions of the layer from nextParent_ on; true when the layer is done.
+bool BeamSearch::expand(int64_t& budget) {
+    PackedMove moves[kMaxPositionMoves];
+    while (nextParent_ < layerSize_) {
+        if (budget <= 0) return false;
+        const int parent = nextParent_++;
+        PackedPosition p = layer_[parent];
+        const int count = p.legalMoves(moves);
+        for (int i = 0; i < count; ++i) {
+            p.apply(moves[i]);
+            ++positions_;
+            --budget;
+            const int bound = lowerBound(p);
+            if (bound == 0) {
+                traceLine(static_cast<uint32_t>(parent), moves[i]);
+                over_ = true;
+                return true;
+            }
+            const uint64_t key = keyOf(p);
+            p.undo(moves[i]);
+            if (seen(key)) continue;
+            remember(key);
+            if (candidateCount_ == candidateCap_) select();
+            // Equal bounds are ranked by mixed key bits: a fixed order for one seed.
+            const uint64_t mixed = (key ^ seed_) * 0x9e3779b97f4a7c15ULL;
+            candidates_[candidateCount_++] = {
+                key, static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48),
+                static_cast<uint32_t>(parent), moves[i]};
+        }
+    }
+    return true;
+}
+
+bool BeamSearch::run(int64_t budget) {
+    while (!over_) {
+        if (!expand(budget)) return false;
+        if (over_) return true;
+        select();
+        const int next = depth_ + 1;
+        for (int i = 0; i < candidateCount_; ++i) {
+            const Candidate& c = candidates_[i];
+            nextLayer_[i] = layer_[c.parent];
+            nextLayer_[i].apply(c.move);
+            steps_[static_cast<std::size_t>(next) * width_ + i] = {c.parent, c.move};
+        }
+        std::swap(layer_, nextLayer_);
+        layerSize_ = candidateCount_;
+        candidateCount_ = 0;
+        nextParent_ = 0;
+        depth_ = next;
+        if (layerSize_ == 0 || depth_ >= maxDepth_) over_ = true;
+    }
+    return true;
+}
+
+}  // namespace bt

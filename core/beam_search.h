@@ -1,0 +1,74 @@
+// A quick search for some line within the moves limit: depth by depth, only a fixed number of
+// the most promising positions are carried on. It proves nothing; it puts a line on hand early.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "packed_position.h"
+
+namespace bt {
+
+class BeamSearch {
+  public:
+    // Fits its largest width to `memoryBytes`, taken here at once.
+    explicit BeamSearch(std::size_t memoryBytes);
+    ~BeamSearch();
+    BeamSearch(const BeamSearch&) = delete;
+    BeamSearch& operator=(const BeamSearch&) = delete;
+
+    // A line of at most `maxDepth` moves from `root`, keeping `width` positions per depth (at
+    // most width()); `seed` varies the order among positions of equal bound. Takes no memory.
+    void start(const PackedPosition& root, int maxDepth, int width, uint64_t seed);
+    // Works on for about `budget` positions; true when it is over (with or without a line).
+    bool run(int64_t budget);
+
+    int64_t positions() const { return positions_; }
+    int lineLength() const { return lineLength_; }  // 0: none found
+    const PackedMove* line() const { return line_; }
+    int width() const { return capacity_; }
+    std::size_t memoryBytes() const { return bytes_; }
+
+  private:
+    struct Candidate {
+        uint64_t key;
+        uint32_t score;
+        uint32_t parent;
+        PackedMove move;
+    };
+    struct Step {
+        uint32_t parent;
+        PackedMove move;
+    };
+
+    bool expand(int64_t& budget);
+    void select();
+    bool seen(uint64_t key) const;
+    void remember(uint64_t key);
+    void traceLine(uint32_t slot, const PackedMove& last);
+
+    int capacity_ = 0;  // the widest beam the memory holds
+    int width_ = 0;
+    int candidateCap_ = 0;
+    uint64_t seed_ = 0;
+    std::size_t bytes_ = 0;
+    std::unique_ptr<PackedPosition[]> layer_;
+    std::unique_ptr<PackedPosition[]> nextLayer_;
+    std::unique_ptr<Candidate[]> candidates_;
+    std::unique_ptr<Step[]> steps_;  // by depth and slot: how the slot's position was reached
+    std::unique_ptr<uint64_t[]> seen_;
+    std::size_t seenMask_ = 0;
+
+    int maxDepth_ = 0;
+    int depth_ = 0;  // moves that led to the positions of layer_
+    int layerSize_ = 0;
+    int nextParent_ = 0;
+    int candidateCount_ = 0;
+    bool over_ = true;
+    int64_t positions_ = 0;
+    int lineLength_ = 0;
+    PackedMove line_[kMoveListSize + 1];
+};
+
+}  // namespace bt

@@ -1,0 +1,42 @@
+// A lower bound on the number of moves that still solve a position.
+#pragma once
+
+#include <cstdint>
+
+#include "packed_position.h"
+
+namespace bt {
+
+// What stack s adds to the bound: every block above its home run has to leave the stack, a move
+// lifts at most two of them, and only one move can lift a run of one colour's lowest block off
+// a block of another colour; so each run of one colour above the home run costs at least half
+// its length, rounded up. No move lowers the sum over the stacks by more than one.
+int stackLowerBound(uint64_t word, int height, int home);
+
+// The sum over the stacks in play.
+int lowerBound(const PackedPosition& p);
+
+// stackLowerBound for stacks seen lately: a search meets the same few stacks over and over.
+class StackBoundCache {
+  public:
+    int bound(uint64_t word, int height, int home) {
+        const uint64_t key =
+            word | static_cast<uint64_t>(home) << 48 | static_cast<uint64_t>(height) << 56;
+        Slot& s = slots_[(key * 0x9e3779b97f4a7c15ULL) >> (64 - kBits)];
+        if (s.key != key) {
+            s.key = key;
+            s.bound = stackLowerBound(word, height, home);
+        }
+        return s.bound;
+    }
+
+  private:
+    static constexpr int kBits = 13;
+    struct Slot {
+        uint64_t key = ~uint64_t{0};  // no stack has this key
+        int bound = 0;
+    };
+    Slot slots_[1 << kBits];
+};
+
+}  // namespace bt

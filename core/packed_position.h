@@ -1,0 +1,64 @@
+// A position of the stacks in play, one word per stack, and the player's moves on it.
+#pragma once
+
+#include <cstdint>
+
+#include "game_state.h"
+
+namespace bt {
+
+// Stacks are numbered 0..colors-1 here (stack s+1 of the game); colours keep the game's numbers
+// 1..colors, so that a zero nibble means "no block".
+struct PackedMove {
+    uint8_t src = 0;
+    uint8_t dst = 0;
+    uint8_t count = 0;
+    friend bool operator==(const PackedMove&, const PackedMove&) = default;
+};
+
+// The most moves a position can offer: every source, destination and count.
+inline constexpr int kMaxPositionMoves = 2 * kMaxStacks * (kMaxStacks - 1);
+
+class PackedPosition {
+  public:
+    // The position on the stacks of `g`, with g's level's colours and capacity.
+    static PackedPosition fromGame(const Game& g);
+
+    int colors() const { return colors_; }
+    int rows() const { return rows_; }
+    int height(int s) const { return height_[s]; }
+    // Blocks of stack s, the bottom one in the lowest four bits.
+    uint64_t word(int s) const { return word_[s]; }
+    // Colour at position i (0 = bottom) of stack s.
+    int block(int s, int i) const { return static_cast<int>((word_[s] >> (4 * i)) & 15); }
+    // The colour a block must have to be put on stack s: its top block, its own colour if empty.
+    int top(int s) const { return height_[s] == 0 ? s + 1 : block(s, height_[s] - 1); }
+
+    // The player's rules of a move, without the moves limit.
+    bool allows(const PackedMove& m) const;
+    // Moves the top m.count blocks of m.src onto m.dst, keeping their order.
+    void apply(const PackedMove& m);
+    // Takes back `m`, made last.
+    void undo(const PackedMove& m);
+
+    bool solved() const;
+    // Every move the rules allow, in the order of the game's move table (two-block moves first,
+    // sources upwards, destinations from the next stack on); returns their number.
+    int legalMoves(PackedMove* out) const;
+
+    friend bool operator==(const PackedPosition& a, const PackedPosition& b);
+
+  private:
+    void shift(int from, int to, int count);
+
+    uint64_t word_[kMaxStacks] = {};
+    uint8_t height_[kMaxStacks] = {};
+    uint8_t colors_ = 0;
+    uint8_t rows_ = 0;
+};
+
+// The game's (src, dst, count) with 1-based stacks, and back.
+TMoveRec toMoveRec(const PackedMove& m);
+PackedMove toPackedMove(const TMoveRec& m);
+
+}  // namespace bt

@@ -1,0 +1,20 @@
+// The shortest-line search's texts.
+#include "search_text.h"
+
+namespace bt {
+
+std::string shortestProgressText(int lowerBound) {
+    return "searching in progress... no line under " + std::to_string(lowerBound) + " moves";
+}
+
+std::string hintText(const TMoveRec& move) {
+    return "hint: " + std::to_string(move.count) + (move.count == 1 ? " block" : " blocks") +
+           " from stack " + std::to_string(move.src) + " to stack " + std::to_string(move.dst);
+}
+
+std::string lostText(int takeBackTo) {
+    if (takeBackTo < 1) return "no solution within the moves limit";
+    return "no solution from here; take back to move " + std::to_string(takeBackTo);
+}
+
+}  // namespace bt

@@ -1,0 +1,464 @@
+// The shortest-line search: a quick beam search for a first line, then iterative-deepening A*
+// on an explicit stack, with learnt bounds in a transposition table.
+//
+// Iterative deepening: every pass looks at the positions whose moves so far plus their lower
+// bound stay within a threshold; a pass that finds no line proves that every line needs more
+// moves than the threshold, and the next pass takes the least sum it saw above it. The bound a
+// pass learns about a position (that least sum less the moves before it) holds whatever line led
+// there, so it goes into the table and cuts the position wherever it turns up again. No pruning
+// depends on the line that led to a position, so every stored bound stays true for every later
+// search. Symmetric positions share their table entry.
+#include "shortest_search.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "beam_search.h"
+#include "cycle_timer.h"
+#include "dead_position.h"
+#include "lower_bound.h"
+#include "move_list.h"
+#include "packed_position.h"
+#include "position_key.h"
+#include "puzzle.h"
+#include "transposition_table.h"
+
+namespace bt {
+namespace {
+
+constexpr int kNone = 1 << 20;  // no sum above the threshold seen (every way out is dead)
+
+// Beam search takes a part of the memory, the table the rest.
+std::size_t beamShare(std::size_t memoryBytes) {
+    return std::min<std::size_t>(memoryBytes / 8, std::size_t{32} << 20);
+}
+
+// The first search for a line tries narrow beams first and widens them until one finds a line:
+// a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
+// tries with another order among equals serve better than one wide beam.
+constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
+// Any line will do: one narrow beam, then the depth-first search that also proves "none".
+constexpr int kAnyLineBeamWidth = 256;
+
+int bitWidth(int64_t x) {
+    int w = 0;
+    while (x > 0) {
+        ++w;
+        x >>= 1;
+    }
+    return w;
+}
+
+}  // namespace
+
+class ShortestSearch::Impl {
+  public:
+    explicit Impl(std::size_t memoryBytes)
+        : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {}
+
+    void start(const Game& g, ShortestGoal goal);
+    ShortestOutcome run(int64_t budget);
+    bool writeLine(Game& g) const;
+
+    enum class Phase { beam, deepening, done };
+
+    struct Frame {
+        PackedMove move[kMaxPositionMoves];
+        uint8_t childBound[kMaxPositionMoves];
+        uint8_t srcCost[kMaxPositionMoves];  // what the two stacks add to the bound after it
+        uint8_t dstCost[kMaxPositionMoves];
+        PositionKey childKey[kMaxPositionMoves];
+        int count = 0;
+        int next = 0;
+        int minExceed = kNone;
+        int bound = 0;     // the position's static lower bound
+        int known = 0;     // its lower bound when it was entered: static or learnt
+        int back = kNone;  // moves that solve it by way of the position before it, at least
+        PositionKey key;
+        int64_t positionsAtEntry = 0;
+    };
+
+    void generate(Frame& f);
+    void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
+    void undoMove(const PackedMove& m, int depth);
+    void startPass();
+    bool endPass();
+    void finish(ShortestOutcome o);
+    void takeLine(const PackedMove* moves, int count);
+    ShortestOutcome deepen(int64_t& budget);
+
+    BeamSearch beam_;
+    TranspositionTable table_;
+
+    ShortestGoal goal_ = ShortestGoal::shortest;
+    Phase phase_ = Phase::done;
+    ShortestOutcome outcome_ = ShortestOutcome::noSolution;
+    ShortestLine line_;
+    int fixed_ = 0;
+    int remaining_ = 0;   // moves the limit leaves after the fixed ones
+    int lowerBound_ = 0;  // moves after the fixed ones
+    int64_t positions_ = 0;
+    int64_t cycles_ = 0;
+
+    PackedPosition root_;
+    PackedPosition pos_;
+    SymmetricKeys keys_;
+    StackBoundCache stackBounds_;
+    int cost_[kMaxStacks] = {};
+    int savedCost_[kMoveListSize + 2][2] = {};
+    int tableColors_ = 0;  // the level whose positions the table holds
+    int threshold_ = 0;
+    int depth_ = 0;
+    int beamTry_ = 0;
+    PackedMove path_[kMoveListSize + 2];
+    Frame frames_[kMoveListSize + 2];
+};
+
+void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
+    goal_ = goal;
+    positions_ = 0;
+    cycles_ = 0;
+    fixed_ = g.moveNr - 1;
+    line_.length = 0;
+    for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
+    remaining_ = g.maxMoves - fixed_;
+    root_ = PackedPosition::fromGame(g);
+    pos_ = root_;
+    depth_ = 0;
+    // What was learnt about positions of another level is of no use any more; positions of
+    // the same level keep their rank, since the searches of one game share most of them.
+    if (root_.colors() != tableColors_) {
+        table_.nextGeneration();
+        tableColors_ = root_.colors();
+    }
+
+    Relabelling group[kMaxSymmetries];
+    keys_.setGroup(group, symmetriesOf(root_, group));
+    keys_.reset(root_);
+    int h = 0;
+    for (int s = 0; s < root_.colors(); ++s) {
+        cost_[s] = stackLowerBound(root_.word(s), root_.height(s), s + 1);
+        h += cost_[s];
+    }
+    lowerBound_ = h;
+    if (h == 0) {
+        line_.length = fixed_;
+        finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
+                                               : ShortestOutcome::lineFound);
+        return;
+    }
+    // The structural test catches too few positions deep in a search to pay for itself there,
+    // but costs next to nothing once per search and ends a search at a parked-up position at once.
+    const int learnt = provablyUnsolvable(root_) ? kUnsolvable : table_.bound(keys_.key());
+    if (learnt == kUnsolvable) {
+        lowerBound_ = kUnsolvable;
+        finish(ShortestOutcome::noSolution);
+        return;
+    }
+    lowerBound_ = std::max(h, learnt);
+    if (lowerBound_ > remaining_) {
+        finish(ShortestOutcome::noSolution);
+        return;
+    }
+    frames_[0].bound = h;
+    outcome_ = ShortestOutcome::searching;
+    beamTry_ = 0;
+    beam_.start(root_, remaining_,
+                goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0);
+    phase_ = Phase::beam;
+}
+
+void ShortestSearch::Impl::finish(ShortestOutcome o) {
+    outcome_ = o;
+    phase_ = Phase::done;
+}
+
+void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
+    for (int i = 0; i < count; ++i) line_.moves[fixed_ + 1 + i] = toMoveRec(moves[i]);
+    line_.length = fixed_ + count;
+}
+
+// Every move the player may make, with the lower bound of the position it leads to; the moves
+// that promise most come first, so that the last pass meets a line early.
+//
+// The move that takes back the move made last is left out: it leads to the position the search
+// came from, which is being searched with more moves to spare. The bound learnt here must still
+// hold for any line, so that way out counts with what is known about that position.
+void ShortestSearch::Impl::generate(Frame& f) {
+    f.back = kNone;
+    const PackedMove* last = depth_ > 0 ? &path_[depth_ - 1] : nullptr;
+    const int n = pos_.colors();
+    const int rows = pos_.rows();
+    unsigned topMask[kMaxColors + 1] = {};
+    for (int s = 0; s < n; ++s) topMask[pos_.top(s)] |= 1u << s;
+    int k = 0;
+    for (int count = 2; count >= 1; --count)
+        for (int src = 0; src < n; ++src) {
+            const int hs = pos_.height(src);
+            if (hs < count) continue;
+            const int low = hs - count;
+            const unsigned fits = topMask[pos_.block(src, low)] & ~(1u << src);
+            if (fits == 0) continue;
+            const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
+            const uint64_t moved = pos_.word(src) >> (4 * low);
+            const int srcCost = stackBounds_.bound(srcWord, low, src + 1);
+            for (int step = 1; step < n; ++step) {
+                const int dst = src + step < n ? src + step : src + step - n;
+                if ((fits >> dst & 1u) == 0) continue;
+                const int hd = pos_.height(dst);
+                if (rows - hd < count) continue;
+                if (last != nullptr && last->src == dst && last->dst == src &&
+                    last->count == count) {
+                    f.back = 1 + frames_[depth_ - 1].known;
+                    continue;
+                }
+                const int dstCost =
+                    stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
+                f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                             static_cast<uint8_t>(count)};
+                f.childBound[k] =
+                    static_cast<uint8_t>(f.bound - cost_[src] - cost_[dst] + srcCost + dstCost);
+                f.srcCost[k] = static_cast<uint8_t>(srcCost);
+                f.dstCost[k] = static_cast<uint8_t>(dstCost);
+                ++k;
+            }
+        }
+    // Insertion sort by the bound, keeping the table order among equals.
+    for (int i = 1; i < k; ++i) {
+        const PackedMove m = f.move[i];
+        const uint8_t b = f.childBound[i];
+        const uint8_t sc = f.srcCost[i];
+        const uint8_t dc = f.dstCost[i];
+        int j = i;
+        for (; j > 0 && f.childBound[j - 1] > b; --j) {
+            f.move[j] = f.move[j - 1];
+            f.childBound[j] = f.childBound[j - 1];
+            f.srcCost[j] = f.srcCost[j - 1];
+            f.dstCost[j] = f.dstCost[j - 1];
+        }
+        f.move[j] = m;
+        f.childBound[j] = b;
+        f.srcCost[j] = sc;
+        f.dstCost[j] = dc;
+    }
+    f.count = k;
+    f.next = 0;
+    f.minExceed = kNone;
+    // The table is asked about every child the bound lets through; fetching their entries now
+    // overlaps the memory waits.
+    const int g = depth_ + 1;
+    for (int i = 0; i < k && g + f.childBound[i] <= threshold_; ++i) {
+        f.childKey[i] = keys_.keyAfter(pos_, f.move[i]);
+        table_.prefetch(f.childKey[i]);
+    }
+}
+
+void ShortestSearch::Impl::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
+    keys_.toggle(pos_, m);
+    pos_.apply(m);
+    savedCost_[depth][0] = cost_[m.src];
+    savedCost_[depth][1] = cost_[m.dst];
+    cost_[m.src] = srcCost;
+    cost_[m.dst] = dstCost;
+}
+
+void ShortestSearch::Impl::undoMove(const PackedMove& m, int depth) {
+    pos_.undo(m);
+    keys_.toggle(pos_, m);
+    cost_[m.src] = savedCost_[depth][0];
+    cost_[m.dst] = savedCost_[depth][1];
+}
+
+void ShortestSearch::Impl::startPass() {
+    Frame& f = frames_[0];
+    f.key = keys_.key();
+    f.known = lowerBound_;
+    f.positionsAtEntry = positions_;
+    generate(f);
+    depth_ = 0;
+}
+
+// The root's moves are all looked at: the pass proves that no line has `threshold_` moves or
+// fewer. True when the search is over.
+bool ShortestSearch::Impl::endPass() {
+    const int least = frames_[0].minExceed;
+    if (least == kNone) {
+        lowerBound_ = kUnsolvable;
+        finish(ShortestOutcome::noSolution);
+        return true;
+    }
+    lowerBound_ = std::max(lowerBound_, least);
+    if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
+        finish(ShortestOutcome::shortest);
+        return true;
+    }
+    if (lowerBound_ > remaining_ || goal_ == ShortestGoal::anyLine) {
+        finish(ShortestOutcome::noSolution);
+        return true;
+    }
+    threshold_ = lowerBound_;
+    startPass();
+    return false;
+}
+
+ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
+    for (;;) {
+        Frame& f = frames_[depth_];
+        if (f.next < f.count) {
+            if (budget <= 0) return ShortestOutcome::searching;
+            const int i = f.next++;
+            const int childBound = f.childBound[i];
+            const int g = depth_ + 1;
+            if (g + childBound > threshold_) {
+                f.minExceed = std::min(f.minExceed, g + childBound);
+                continue;
+            }
+            const PackedMove m = f.move[i];
+            ++positions_;
+            --budget;
+            if (childBound == 0) {
+                path_[depth_] = m;
+                takeLine(path_, g);
+                if (goal_ == ShortestGoal::shortest) lowerBound_ = g;
+                finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
+                                                       : ShortestOutcome::lineFound);
+                return outcome_;
+            }
+            const PositionKey key = f.childKey[i];
+            const int learnt = table_.bound(key);
+            const int bound = std::max(childBound, learnt);
+            if (learnt == kUnsolvable || g + bound > threshold_) {
+                if (learnt != kUnsolvable) f.minExceed = std::min(f.minExceed, g + bound);
+                continue;
+            }
+            applyMove(m, depth_, f.srcCost[i], f.dstCost[i]);
+            path_[depth_] = m;
+            ++depth_;
+            Frame& c = frames_[depth_];
+            c.bound = childBound;
+            c.known = bound;
+            c.key = key;
+            c.positionsAtEntry = positions_;
+            generate(c);
+            continue;
+        }
+        // Every move of this position is looked at: what the pass learnt about it is stored.
+        int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
+        bound = std::min(bound, f.back);
+        table_.store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
+        if (depth_ == 0) {
+            if (endPass()) return outcome_;
+            continue;
+        }
+        const int least = f.minExceed;
+        --depth_;
+        undoMove(path_[depth_], depth_);
+        Frame& parent = frames_[depth_];
+        parent.minExceed = std::min(parent.minExceed, least);
+    }
+}
+
+ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
+    const int64_t startCycles = readCycleCounter();
+    while (phase_ != Phase::done && budget > 0) {
+        if (phase_ == Phase::beam) {
+            const int64_t before = beam_.positions();
+            const bool done = beam_.run(budget);
+            budget -= beam_.positions() - before;
+            positions_ += beam_.positions() - before;
+            if (!done) break;
+            if (beam_.lineLength() > 0) {
+                takeLine(beam_.line(), beam_.lineLength());
+                if (goal_ == ShortestGoal::anyLine) {
+                    finish(ShortestOutcome::lineFound);
+                    break;
+                }
+            } else if (goal_ == ShortestGoal::shortest &&
+                       ++beamTry_ < static_cast<int>(std::size(kBeamWidths)) &&
+                       kBeamWidths[beamTry_ - 1] < beam_.width()) {
+                beam_.start(root_, remaining_, kBeamWidths[beamTry_],
+                            static_cast<uint64_t>(beamTry_));
+                continue;
+            }
+            if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
+                finish(ShortestOutcome::shortest);
+                break;
+            }
+            // Iterative deepening for the shortest line; one pass to the limit for any line.
+            threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
+            phase_ = Phase::deepening;
+            startPass();
+        } else {
+            deepen(budget);
+        }
+    }
+    cycles_ += readCycleCounter() - startCycles;
+    return outcome_;
+}
+
+bool ShortestSearch::Impl::writeLine(Game& g) const {
+    if (line_.length == 0 || g.moveNr - 1 != fixed_) return false;
+    if (!(PackedPosition::fromGame(g) == root_)) return false;
+    for (int i = fixed_ + 1; i <= line_.length; ++i) {
+        const TMoveRec& m = line_.moves[i];
+        bt::applyMove(g, m.src, m.dst, m.count, Direction::forward);
+        g.moveList[g.moveNr].moveIndex =
+            static_cast<uint8_t>(moveTableIndex(g, m.src, m.dst, m.count));
+        g.moveList[g.moveNr].link = 0;
+        g.lastMove = g.moveNr;
+        ++g.moveNr;
+    }
+    g.lastMove = static_cast<uint8_t>(g.moveNr - 1);
+    return true;
+}
+
+ShortestSearch::ShortestSearch(std::size_t memoryBytes)
+    : impl_(std::make_unique<Impl>(memoryBytes)) {}
+
+ShortestSearch::~ShortestSearch() = default;
+
+void ShortestSearch::start(const Game& g, ShortestGoal goal) {
+    impl_->start(g, goal);
+}
+
+ShortestOutcome ShortestSearch::run(int64_t positions) {
+    return impl_->run(positions);
+}
+
+ShortestOutcome ShortestSearch::outcome() const {
+    return impl_->outcome_;
+}
+
+int ShortestSearch::lowerBound() const {
+    return impl_->lowerBound_ >= kUnsolvable ? kUnsolvable : impl_->fixed_ + impl_->lowerBound_;
+}
+
+const ShortestLine& ShortestSearch::line() const {
+    return impl_->line_;
+}
+
+int ShortestSearch::fixedMoves() const {
+    return impl_->fixed_;
+}
+
+int64_t ShortestSearch::positions() const {
+    return impl_->positions_;
+}
+
+int64_t ShortestSearch::cycles() const {
+    return impl_->cycles_;
+}
+
+bool ShortestSearch::writeLine(Game& g) const {
+    return impl_->writeLine(g);
+}
+
+std::size_t ShortestSearch::memoryBytes() const {
+    return impl_->table_.bytes() + impl_->beam_.memoryBytes();
+}
+
+void ShortestSearch::forget() {
+    impl_->table_.clear();
+}
+
+}  // namespace bt

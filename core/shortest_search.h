@@ -1,0 +1,84 @@
+// The shortest line from a position under the player's rules, proven, found in slices.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "game_state.h"
+
+namespace bt {
+
+inline constexpr std::size_t kDefaultShortestMemory = std::size_t{512} << 20;
+// Positions per slice: about 10 to 20 ms on the 2-core development machine.
+inline constexpr int64_t kShortestSliceBudget = 50'000;
+
+enum class ShortestGoal : uint8_t {
+    shortest,  // a shortest line, proven
+    anyLine,   // any line within the moves limit, or the proof that there is none
+};
+
+enum class ShortestOutcome : uint8_t {
+    searching,   // not finished; line() holds the best line so far when its length is not 0
+    shortest,    // line() is a shortest line: no line has fewer moves
+    lineFound,   // anyLine: line() is a line within the moves limit
+    noSolution,  // proven: no line within the moves limit
+};
+
+struct ShortestLine {
+    int length = 0;  // total moves, the fixed ones included; 0 when there is no line
+    TMoveRec moves[kMoveListSize + 1] = {};  // 1..length
+};
+
+// One search object serves many searches one after another: its memory is taken once, by the
+// constructor, and its table of learnt bounds stays valid from one search to the next (the
+// bounds belong to positions, not to a search), so that repeated questions about positions of
+// one game get faster. All its state is its own: a worker thread can own one.
+class ShortestSearch {
+  public:
+    // `memoryBytes` caps the memory the search uses: most of it holds learnt bounds, a part
+    // the quick first search for a line (beam search).
+    explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory);
+    ~ShortestSearch();
+    ShortestSearch(const ShortestSearch&) = delete;
+    ShortestSearch& operator=(const ShortestSearch&) = delete;
+
+    // Searches from the position after moves 1..g.moveNr-1 of g, which stay fixed; a line has
+    // at most g.maxMoves moves in all. Takes no memory. The game is copied: g may change after.
+    void start(const Game& g, ShortestGoal goal = ShortestGoal::shortest);
+    // Works on until the search ends or about `positions` more positions have been looked at.
+    // Pausing means not calling it; a slice boundary changes nothing in the answer.
+    ShortestOutcome run(int64_t positions = kShortestSliceBudget);
+
+    ShortestOutcome outcome() const;
+    bool finished() const { return outcome() != ShortestOutcome::searching; }
+    // Proven: every line from the start position has at least this many moves in all.
+    int lowerBound() const;
+    // The best line found so far (length 0 when none), the fixed moves first.
+    const ShortestLine& line() const;
+    int fixedMoves() const;
+    int64_t positions() const;
+
+    // Time spent inside run(), in cycle counter ticks.
+    int64_t cycles() const;
+
+    // Writes line() into g, which must show the position the search started from: move list
+    // entries from g.moveNr on (link 0, thresholds untouched), the stacks and links as after the
+    // moves, lastMove the line's last move and moveNr := lastMove+1, as the design's search
+    // leaves a solution; searchStart stays. The counters are the caller's (positions() belong
+    // in trialMoves, cycles() in searchCycles). False, with g unchanged, when there is no line
+    // or g shows another position.
+    bool writeLine(Game& g) const;
+
+    // Memory taken by the table of learnt bounds and by the beam search, in bytes.
+    std::size_t memoryBytes() const;
+    // Forgets the learnt bounds (to measure a search from scratch).
+    void forget();
+
+    class Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bt

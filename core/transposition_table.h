@@ -1,0 +1,67 @@
+// What the shortest-line search has learnt about positions: a lower bound on the moves each
+// still needs, in a table of fixed size allocated once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "position_key.h"
+
+namespace bt {
+
+// A bound this high means the position cannot be solved at all.
+inline constexpr int kUnsolvable = 255;
+
+class TranspositionTable {
+  public:
+    // Takes about `bytes` of memory at once (at least one bucket); nothing later.
+    explicit TranspositionTable(std::size_t bytes);
+    ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+    // The bound stored for the position, 0 when none is known.
+    int bound(const PositionKey& k) const;
+    // Raises the stored bound to `bound` (kept if higher already). `work` rates the effort
+    // behind it (larger keeps the entry longer when the bucket is full).
+    void store(const PositionKey& k, int bound, int work);
+    // Forgets everything (the bounds stay true between searches, so this is needed only to
+    // measure a search on its own).
+    void clear();
+    // Entries stored before this give way first when a bucket is full.
+    void nextGeneration() { generation_ = static_cast<uint8_t>(generation_ % 255 + 1); }
+
+    std::size_t bytes() const;
+    std::size_t capacity() const;  // entries
+    std::size_t used() const;      // entries in use (counts the whole table)
+
+    // Brings the position's bucket into the cache ahead of a lookup.
+    void prefetch(const PositionKey& k) const { __builtin_prefetch(bucketOf(k)); }
+
+  private:
+    struct Entry {
+        uint32_t checkLow;
+        uint32_t checkHigh;
+        uint8_t bound;
+        uint8_t work;
+        uint8_t generation;
+        uint8_t unused;
+    };
+    static constexpr int kWays = 5;
+    struct alignas(64) Bucket {
+        Entry entry[kWays];
+    };
+
+    Bucket* bucketOf(const PositionKey& k) const {
+        // The high half of the index scaled to the bucket count (below 2^32 buckets).
+        return buckets_ + static_cast<std::size_t>(((k.index >> 32) * bucketCount_) >> 32);
+    }
+
+    void* memory_ = nullptr;
+    std::size_t mappedBytes_ = 0;
+    Bucket* buckets_ = nullptr;
+    std::size_t bucketCount_ = 0;
+    uint8_t generation_ = 1;
+};
+
+}  // namespace bt

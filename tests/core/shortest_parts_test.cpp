@@ -1,0 +1,217 @@
+// The parts of the shortest-line search on their own: the packed position against the game's
+// rules, the lower bound and the unsolvability test against breadth-first search, the keys of
+// symmetric positions, and the table of learnt bounds.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "breadth_first.h"
+#include "core/dead_position.h"
+#include "core/lower_bound.h"
+#include "core/move_list.h"
+#include "core/packed_position.h"
+#include "core/position_key.h"
+#include "core/puzzle.h"
+#include "core/shortest_search.h"
+#include "core/transposition_table.h"
+#include "game_fixture.h"
+
+namespace bt {
+namespace {
+
+using test::newGame;
+
+// The game with the stacks of a reachable position.
+Game gameWith(int level, const test::Stacks& stacks) {
+    Game g = newGame(level);
+    for (int k = 1; k <= g.colors(); ++k) {
+        TStackRec& st = g.stacks[k];
+        st.height = 0;
+        for (uint64_t w = stacks[k - 1]; w != 0; w >>= 4) st.blocks[++st.height] = w & 15;
+        updateHomeRun(g, k);
+        updateTopRun(g, k);
+    }
+    return g;
+}
+
+struct LevelSets {
+    test::ReachableSet level[4];
+    LevelSets() {
+        for (int l = 1; l <= 3; ++l) level[l] = test::exploreAll(newGame(l));
+    }
+};
+
+const LevelSets& sets() {
+    static const LevelSets s;
+    return s;
+}
+
+TEST(PackedPosition, MovesAreThoseTheGameAllowsOnEveryReachablePositionOfLevelThree) {
+    const test::ReachableSet& set = sets().level[3];
+    for (const test::Stacks& stacks : set.positions) {
+        Game g = gameWith(3, stacks);
+        const PackedPosition p = PackedPosition::fromGame(g);
+        PackedMove moves[kMaxPositionMoves];
+        const int count = p.legalMoves(moves);
+        int allowed = 0;
+        for (int src = 1; src <= 5; ++src)
+            for (int dst = 1; dst <= 5; ++dst)
+                for (int c = 1; c <= 2; ++c) {
+                    const bool ok = checkMoveRules(g, src, dst, c) == MoveRule::ok;
+                    allowed += ok;
+                    ASSERT_EQ(
+                        p.allows(toPackedMove({static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                                               static_cast<uint8_t>(c)})),
+                        ok);
+                }
+        ASSERT_EQ(count, allowed);
+        for (int i = 0; i < count; ++i) {
+            const TMoveRec m = toMoveRec(moves[i]);
+            Game next = g;
+            applyMove(next, m.src, m.dst, m.count, Direction::forward);
+            PackedPosition q = p;
+            q.apply(moves[i]);
+            ASSERT_TRUE(q == PackedPosition::fromGame(next));
+            EXPECT_EQ(q.solved(), isSolved(next));
+            q.undo(moves[i]);
+            ASSERT_TRUE(q == p);
+        }
+    }
+}
+
+// Never above the fewest moves left, and no move lowers it by more than one.
+TEST(LowerBound, NeverOverestimatesAndFallsByAtMostOnePerMove) {
+    for (int level = 1; level <= 3; ++level) {
+        const test::ReachableSet& set = sets().level[level];
+        for (size_t i = 0; i < set.positions.size(); ++i) {
+            const PackedPosition p = PackedPosition::fromGame(gameWith(level, set.positions[i]));
+            const int bound = lowerBound(p);
+            if (set.toGoal[i] >= 0) {
+                ASSERT_LE(bound, set.toGoal[i]);
+            }
+            EXPECT_EQ(bound == 0, p.solved());
+            PackedMove moves[kMaxPositionMoves];
+            const int count = p.legalMoves(moves);
+            for (int k = 0; k < count; ++k) {
+                PackedPosition q = p;
+                q.apply(moves[k]);
+                ASSERT_GE(lowerBound(q), bound - 1);
+            }
+        }
+    }
+}
+
+TEST(LowerBound, RunsOfOneColourCostHalfTheirLength) {
+    struct Case {
+        std::vector<int> blocks;  // bottom first, on stack 1 (own colour 1)
+        int bound;
+    } const cases[] = {
+        {{}, 0},           {{1, 1}, 0}, {{2}, 1},          {{2, 2}, 1},       {{2, 2, 2}, 2},
+        {{1, 2, 2, 2}, 2}, {{2, 1}, 2}, {{1, 3, 1, 1}, 2}, {{2, 3, 3, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < c.blocks.size(); ++i)
+            word |= static_cast<uint64_t>(c.blocks[i]) << (4 * i);
+        EXPECT_EQ(stackLowerBound(word, static_cast<int>(c.blocks.size()), 1), c.bound);
+    }
+}
+
+// Sound: never claims a solvable position; and it does catch positions.
+TEST(DeadPosition, NeverClaimsASolvablePositionAndCatchesParkedColours) {
+    for (int level = 2; level <= 3; ++level) {
+        const test::ReachableSet& set = sets().level[level];
+        int caught = 0;
+        for (size_t i = 0; i < set.positions.size(); ++i) {
+            const bool dead =
+                provablyUnsolvable(PackedPosition::fromGame(gameWith(level, set.positions[i])));
+            if (set.toGoal[i] >= 0) {
+                ASSERT_FALSE(dead);
+            }
+            caught += dead;
+        }
+        EXPECT_GT(caught, 0);
+    }
+    // Level 3: fives parked in stack 1, fours in stack 5, threes in 4, twos in 3, ones in 2.
+    const test::Stacks circle = {0x55511, 0x11, 0x2222, 0x333, 0x4444};
+    EXPECT_TRUE(provablyUnsolvable(PackedPosition::fromGame(gameWith(3, circle))));
+    // A search from there ends at once.
+    ShortestSearch search(std::size_t{1} << 20);
+    search.start(gameWith(3, circle));
+    EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
+    EXPECT_EQ(search.positions(), 0);
+}
+
+TEST(PositionKey, SymmetriesOfTheStartPositions) {
+    for (int level = 1; level <= 7; ++level) {
+        SCOPED_TRACE(level);
+        const PackedPosition p = PackedPosition::fromGame(newGame(level));
+        Relabelling group[kMaxSymmetries];
+        const int size = symmetriesOf(p, group);
+        EXPECT_EQ(size, level <= 2 ? 1 : p.colors());
+        for (int s = 0; s < p.colors(); ++s) EXPECT_EQ(group[0].map[s], s);
+    }
+    // A solved position has every relabelling as a symmetry: too many, so only the identity.
+    Relabelling group[kMaxSymmetries];
+    const test::Stacks solved = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555};
+    EXPECT_EQ(symmetriesOf(PackedPosition::fromGame(gameWith(3, solved)), group), 1);
+}
+
+// Positions a symmetry of the start maps onto each other share a key; keys kept up to date move
+// by move equal keys computed afresh.
+TEST(PositionKey, SymmetricPositionsShareTheirKey) {
+    const Game start = newGame(4);
+    const PackedPosition root = PackedPosition::fromGame(start);
+    Relabelling group[kMaxSymmetries];
+    SymmetricKeys keys;
+    keys.setGroup(group, symmetriesOf(root, group));
+    PackedMove first[kMaxPositionMoves];
+    const int count = root.legalMoves(first);
+    ASSERT_EQ(count, 6);  // one two-block move from each stack to the next, all symmetric
+    PositionKey firstKey{};
+    for (int i = 0; i < count; ++i) {
+        PackedPosition p = root;
+        keys.reset(p);
+        const PositionKey predicted = keys.keyAfter(p, first[i]);
+        keys.toggle(p, first[i]);
+        p.apply(first[i]);
+        EXPECT_EQ(keys.key().index, predicted.index);
+        SymmetricKeys fresh;
+        fresh.setGroup(group, keys.groupSize());
+        fresh.reset(p);
+        EXPECT_EQ(fresh.key().check, keys.key().check);
+        if (i == 0) firstKey = keys.key();
+        EXPECT_EQ(keys.key().index, firstKey.index);
+        EXPECT_EQ(keys.key().check, firstKey.check);
+        p.undo(first[i]);
+        keys.toggle(p, first[i]);
+        EXPECT_EQ(keys.key().check, [&] {
+            SymmetricKeys k;
+            k.setGroup(group, keys.groupSize());
+            k.reset(root);
+            return k.key().check;
+        }());
+    }
+}
+
+TEST(TranspositionTable, KeepsTheHighestBoundAndForgets) {
+    TranspositionTable table(std::size_t{1} << 16);
+    const PositionKey a{0x1234'5678'9abc'def0ULL, 42};
+    const PositionKey b{0x1234'5678'9abc'def0ULL, 43};  // same bucket, another position
+    EXPECT_EQ(table.bound(a), 0);
+    table.store(a, 17, 3);
+    table.store(a, 12, 9);
+    table.store(b, kUnsolvable, 1);
+    EXPECT_EQ(table.bound(a), 17);
+    EXPECT_EQ(table.bound(b), kUnsolvable);
+    EXPECT_EQ(table.used(), 2u);
+    // A full bucket gives way to newer entries; the oldest, least worked one goes first.
+    for (uint64_t c = 100; c < 110; ++c) table.store({a.index, c}, 5, 20);
+    EXPECT_EQ(table.bound(a), 0);
+    table.clear();
+    EXPECT_EQ(table.used(), 0u);
+    EXPECT_GE(table.bytes(), std::size_t{1} << 15);
+}
+
+}  // namespace
+}  // namespace bt

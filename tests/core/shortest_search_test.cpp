@@ -1,0 +1,264 @@
+// The shortest-line search against plain breadth-first search, the reference numbers of moves of
+// levels 1 to 5, the player's fixed moves, slicing, and what it writes into the game.
+#include "core/shortest_search.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "breadth_first.h"
+#include "core/level_table.h"
+#include "core/move_list.h"
+#include "core/move_notation.h"
+#include "game_fixture.h"
+
+namespace bt {
+namespace {
+
+using test::newGame;
+
+constexpr std::size_t kTestMemory = std::size_t{32} << 20;
+
+ShortestOutcome runToEnd(ShortestSearch& s, int64_t slice = 1'000'000) {
+    ShortestOutcome o;
+    while ((o = s.run(slice)) == ShortestOutcome::searching) {
+    }
+    return o;
+}
+
+Game withMoves(int level, const std::vector<TMoveRec>& moves, int limit = 0) {
+    Game g = newGame(level, limit);
+    for (const TMoveRec& m : moves) {
+        EXPECT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok) << formatMove(m);
+        commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+    return g;
+}
+
+// The line replayed from the level's start under the player's rules ends solved.
+::testing::AssertionResult replaysAndSolves(const Game& from, const ShortestLine& line) {
+    Game g = newGame(from.level, from.maxMoves);
+    for (int i = 1; i <= line.length; ++i) {
+        const TMoveRec& m = line.moves[i];
+        if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok)
+            return ::testing::AssertionFailure()
+                   << "move " << i << " " << formatMove(m) << " is not allowed";
+        commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+    if (!isSolved(g)) return ::testing::AssertionFailure() << "the line does not solve";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ShortestSearch, AgreesWithBreadthFirstSearchFromTheStartAtEveryLimit) {
+    ShortestSearch search(kTestMemory);
+    for (int level = 1; level <= 3; ++level) {
+        const int fewest = test::exploreAll(newGame(level)).toGoal[0];
+        const MovesLimitRange range = movesLimitRange(level);
+        for (int limit = range.min; limit <= range.max; ++limit) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " limit " << limit);
+            const Game g = newGame(level, limit);
+            search.start(g);
+            if (fewest <= limit) {
+                ASSERT_EQ(runToEnd(search), ShortestOutcome::shortest);
+                EXPECT_EQ(search.line().length, fewest);
+                EXPECT_EQ(search.lowerBound(), fewest);
+                EXPECT_TRUE(replaysAndSolves(g, search.line()));
+            } else {
+                ASSERT_EQ(runToEnd(search), ShortestOutcome::noSolution);
+                EXPECT_GT(search.lowerBound(), limit);
+                EXPECT_EQ(search.line().length, 0);
+            }
+        }
+    }
+}
+
+// Positions after player's moves, solvable or not, against the fewest moves the reference finds;
+// the search keeps the player's moves in front of its line.
+TEST(ShortestSearch, AgreesWithBreadthFirstSearchAfterPlayersMoves) {
+    ShortestSearch search(kTestMemory);
+    for (int level = 2; level <= 3; ++level) {
+        const test::ReachableSet set = test::exploreAll(newGame(level));
+        const int limit = movesLimitRange(level).max;
+        int solvable = 0;
+        int lost = 0;
+        for (size_t i = 1; i < set.positions.size(); i += 37) {
+            const std::vector<TMoveRec> way = test::wayTo(set, static_cast<int>(i));
+            if (static_cast<int>(way.size()) > limit) continue;
+            const Game g = withMoves(level, way, limit);
+            SCOPED_TRACE(testing::Message() << "level " << level << " after " << formatLine(g));
+            search.start(g);
+            const ShortestOutcome o = runToEnd(search);
+            const int total = set.toGoal[i] < 0 ? -1 : set.fromRoot[i] + set.toGoal[i];
+            if (total >= 0 && total <= limit) {
+                ++solvable;
+                ASSERT_EQ(o, ShortestOutcome::shortest);
+                ASSERT_EQ(search.line().length, total);
+                for (size_t k = 0; k < way.size(); ++k)
+                    EXPECT_EQ(formatMove(search.line().moves[k + 1]), formatMove(way[k]));
+                EXPECT_TRUE(replaysAndSolves(g, search.line()));
+            } else {
+                ++lost;
+                ASSERT_EQ(o, ShortestOutcome::noSolution);
+            }
+        }
+        EXPECT_GT(solvable, 0);
+        EXPECT_GT(lost, 0);
+    }
+}
+
+TEST(ShortestSearch, ProvesTheReferenceNumbersOfMovesOfLevelsOneToFour) {
+    ShortestSearch search(std::size_t{64} << 20);
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        const Game g = newGame(level);
+        search.forget();
+        search.start(g);
+        ASSERT_EQ(runToEnd(search), ShortestOutcome::shortest);
+        EXPECT_EQ(search.line().length, levelTable[level].parMoves);
+        EXPECT_EQ(search.lowerBound(), levelTable[level].parMoves);
+        EXPECT_TRUE(replaysAndSolves(g, search.line()));
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(ShortestSearch, ProvesTheReferenceNumberOfMovesOfLevelFive) {
+    if (kSanitized) GTEST_SKIP() << "too slow under the sanitizers; the Release build runs it";
+    ShortestSearch search(std::size_t{256} << 20);
+    const Game g = newGame(5);
+    search.start(g);
+    ASSERT_EQ(runToEnd(search), ShortestOutcome::shortest);
+    EXPECT_EQ(search.line().length, 52);
+    EXPECT_EQ(search.lowerBound(), 52);
+    EXPECT_TRUE(replaysAndSolves(g, search.line()));
+}
+
+// The design's search finds nothing here at any rating; a line of 17 moves in all exists.
+TEST(ShortestSearch, FindsTheLevelTwoLineTheRatedSearchMisses) {
+    ShortestSearch search(kTestMemory);
+    const Game g = withMoves(2, {{2, 3, 1}}, 18);
+    search.start(g);
+    ASSERT_EQ(runToEnd(search), ShortestOutcome::shortest);
+    EXPECT_EQ(search.line().length, 17);
+    EXPECT_EQ(formatMove(search.line().moves[1]), "2-3-1");
+    EXPECT_TRUE(replaysAndSolves(g, search.line()));
+}
+
+TEST(ShortestSearch, TinySlicesGiveTheSameAnswerAsOneRun) {
+    struct Case {
+        int level;
+        std::vector<TMoveRec> moves;
+        int limit;
+    } const cases[] = {
+        {2, {}, 18},          {3, {}, 32}, {3, {{1, 2, 2}, {1, 4, 2}, {5, 1, 1}}, 32},
+        {2, {{1, 2, 1}}, 18}, {4, {}, 46},
+    };
+    for (const Case& c : cases) {
+        const Game g = withMoves(c.level, c.moves, c.limit);
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " after " << formatLine(g));
+        ShortestSearch whole(kTestMemory);
+        ShortestSearch sliced(kTestMemory);
+        whole.start(g);
+        sliced.start(g);
+        const ShortestOutcome o = runToEnd(whole, int64_t{1} << 40);
+        int slices = 0;
+        while (sliced.run(c.level == 4 ? 97 : 1) == ShortestOutcome::searching) ++slices;
+        EXPECT_GT(slices, 10);
+        EXPECT_EQ(sliced.outcome(), o);
+        EXPECT_EQ(sliced.positions(), whole.positions());
+        EXPECT_EQ(sliced.lowerBound(), whole.lowerBound());
+        ASSERT_EQ(sliced.line().length, whole.line().length);
+        for (int i = 1; i <= whole.line().length; ++i)
+            EXPECT_EQ(formatMove(sliced.line().moves[i]), formatMove(whole.line().moves[i]));
+    }
+}
+
+// A search stopped early still holds a line from the quick first search once that has ended, and a
+// lower bound that never exceeds the answer.
+TEST(ShortestSearch, BestLineSoFarReplaysAndTheBoundRises) {
+    ShortestSearch search(kTestMemory);
+    const Game g = newGame(4);
+    search.start(g);
+    int bound = search.lowerBound();
+    bool lineSeen = false;
+    while (search.run(5000) == ShortestOutcome::searching) {
+        EXPECT_GE(search.lowerBound(), bound);
+        EXPECT_LE(search.lowerBound(), 37);
+        bound = search.lowerBound();
+        if (search.line().length > 0) {
+            lineSeen = true;
+            EXPECT_TRUE(replaysAndSolves(g, search.line()));
+        }
+    }
+    EXPECT_TRUE(lineSeen);
+}
+
+TEST(ShortestSearch, StartsThatNeedNoSearch) {
+    ShortestSearch search(kTestMemory);
+    // Already solved by the player's moves: the line is those moves.
+    const std::vector<TMoveRec> solution = {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1},
+                                            {3, 1, 2}, {2, 3, 2}, {1, 2, 1}};
+    Game solved = withMoves(1, solution);
+    search.start(solved);
+    EXPECT_EQ(search.outcome(), ShortestOutcome::shortest);
+    EXPECT_EQ(search.line().length, 7);
+    EXPECT_EQ(search.lowerBound(), 7);
+    // The limit used up by the player's moves, unsolved.
+    Game full = withMoves(1, {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}}, 5);
+    search.start(full);
+    EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
+    // More moves than the limit (a loaded game): nothing within it.
+    full.maxMoves = 4;
+    search.start(full);
+    EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
+}
+
+TEST(ShortestSearch, WritesTheLineIntoTheGameAsTheDesignsSearchLeavesASolution) {
+    ShortestSearch search(kTestMemory);
+    Game g = withMoves(2, {{2, 3, 1}}, 18);
+    g.moveList[5].threshold = 9;
+    g.trialMoves = 5;
+    search.start(g);
+    ASSERT_EQ(runToEnd(search), ShortestOutcome::shortest);
+    const Game before = g;
+    ASSERT_TRUE(search.writeLine(g));
+    EXPECT_EQ(g.lastMove, 17);
+    EXPECT_EQ(g.moveNr, 18);
+    EXPECT_EQ(g.searchStart, before.searchStart);
+    EXPECT_EQ(g.trialMoves, 5);
+    EXPECT_EQ(g.moveList[5].threshold, 9);
+    EXPECT_TRUE(isSolved(g));
+    for (int i = 1; i <= 17; ++i) {
+        EXPECT_EQ(g.moveList[i].link, 0);
+        EXPECT_EQ(formatMove(g.moveOf(i)), formatMove(search.line().moves[i]));
+    }
+    for (int k = 1; k <= g.colors(); ++k) EXPECT_EQ(g.stacks[k].lastTouch() != 0, true);
+    // The game no longer shows the position the search started from.
+    EXPECT_FALSE(search.writeLine(g));
+    EXPECT_EQ(g.lastMove, 17);
+}
+
+TEST(ShortestSearch, StoredBoundsHelpTheNextSearchWithoutChangingItsAnswer) {
+    ShortestSearch search(kTestMemory);
+    const Game g = newGame(4);
+    search.start(g);
+    runToEnd(search);
+    const int64_t first = search.positions();
+    search.start(g);
+    runToEnd(search);
+    EXPECT_LT(search.positions(), first);
+    EXPECT_EQ(search.line().length, 37);
+}
+
+}  // namespace
+}  // namespace bt
