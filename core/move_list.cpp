@@ -142,6 +142,20 @@ void startOver(Game& g, GameView& view) {
     g.searchStart = 1;
 }
 
+int firstSearchableMove(const Game& g, int moves) {
+    Game replay = g;
+    NullView quiet;
+    setStartPosition(replay, quiet);
+    int searchable = 1;
+    for (int i = 1; i <= moves; ++i) {
+        const TMoveRec& m = replay.moveOf(i);
+        if (!replay.stacks[m.src].searchCanTake(m.count)) searchable = i + 1;
+        applyMove(replay, m.src, m.dst, m.count, Direction::forward);
+        ++replay.moveNr;
+    }
+    return searchable;
+}
+
 void redrawStacks(const Game& g, GameView& view) {
     for (int k = 1; k <= g.colors(); ++k) {
         view.clearStackWell(k);

@@ -43,4 +43,9 @@ void clearMoveList(Game& g, GameView& view);
 void startOver(Game& g, GameView& view);
 void redrawStacks(const Game& g, GameView& view);
 
+// The first-line search takes back only moves it could have made itself: a move that took
+// blocks out of a home run (a player's, or one of a shortest line) must stay fixed, with every
+// move before it. The least searchStart for moves 1..moves of the list, replayed from the start.
+int firstSearchableMove(const Game& g, int moves);
+
 }  // namespace bt

@@ -23,27 +23,21 @@ LoadOutcome refused(LoadStatus status, const char* message) {
 // The moves 1..lastMove must be moves a player could make one after another from the start
 // position. The moves limit is not asked: the game itself saves a list longer than the limit
 // when the limit is lowered after a search, and the limit holds only for moves still to be
-// made. Returns the first move number from which on every move
-// could also be the search's (none takes blocks out of a home run), or 0 when a move breaks a
-// rule: the search takes back only moves it could have made, so the moves before that number
-// have to stay fixed.
-int movesReplay(Game g) {
+// made.
+bool movesReplay(Game g) {
     NullView view;
     setStartPosition(g, view);
-    int searchable = 1;
     for (int i = 1; i <= g.lastMove; ++i) {
         const TMoveRec& m = g.moveOf(i);
-        if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return 0;
-        const TStackRec& src = g.stacks[m.src];
-        if (!src.searchCanTake(m.count)) searchable = i + 1;
+        if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return false;
         applyMove(g, m.src, m.dst, m.count, Direction::forward);
         ++g.moveNr;
     }
-    return searchable;
+    return true;
 }
 
 // What the rest of the program relies on; 0 when the game is refused, otherwise the least
-// searchStart it allows (see movesReplay). Link marks and thresholds are kept as read: the
+// searchStart it allows (firstSearchableMove). Link marks and thresholds are kept as read: the
 // search reads a link only to undo a chain it may change anyway, and recomputes the thresholds
 // before it runs, so no value of theirs can lead outside a bound.
 int soundGame(const Game& g) {
@@ -54,7 +48,8 @@ int soundGame(const Game& g) {
         const int index = g.moveList[i].moveIndex;
         if (index < 1 || index > g.moveTableSize) return 0;
     }
-    return movesReplay(g);
+    if (!movesReplay(g)) return 0;
+    return firstSearchableMove(g, g.lastMove);
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ void BoardView::handleBoardMouse(MouseEventKind event, int x, int y) {
             }
             break;
         case MouseEventKind::pressed:
+            endBlink();
             if (dragState_ == DragState::idle && hoverTest(x, y)) lift(x, y);
             break;
         case MouseEventKind::released:

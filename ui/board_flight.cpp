@@ -26,6 +26,7 @@ void BoardView::startBackwardFlight(int moveNumber) {
 }
 
 void BoardView::startMoveFlight(int src, int dst, int count) {
+    endBlink();
     if (dragState_ == DragState::dragging) cancelDrag();
     const Game& g = session_.game;
     flight_.speed = 5;

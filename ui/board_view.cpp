@@ -18,6 +18,8 @@ BoardView::BoardView(Session& session, QWidget* parent)
     setMouseTracking(true);
     Timer1.setInterval(10);
     connect(&Timer1, &QTimer::timeout, this, &BoardView::Timer1Timer);
+    blinkTimer_.setSingleShot(true);
+    connect(&blinkTimer_, &QTimer::timeout, this, &BoardView::endBlink);
 }
 
 void BoardView::flushView() {

@@ -82,6 +82,13 @@ class BoardView : public QWidget {
     QTimer& timer1() { return Timer1; }
     void Timer1Timer();
 
+    // The top `count` blocks of `stack` vanish for a moment and come back, to point out a hint's
+    // move. Nothing while blocks are held or in the air. Anything that changes the board ends
+    // it early.
+    void blink(int stack, int count);
+    bool blinking() const { return blinkCount_ != 0; }
+    static constexpr int kBlinkMs = 400;
+
   signals:
     // A drop was accepted: the move is on the board and in the move list.
     void playerMoved();
@@ -102,6 +109,7 @@ class BoardView : public QWidget {
     void takeOff();
     void cancelDrag();
     void land();
+    void endBlink();
 
     Session& session_;
     BoardCanvas canvas_;
@@ -114,6 +122,11 @@ class BoardView : public QWidget {
 
     QTimer Timer1;
     bool flying_ = false;  // a flight is in the air (animating may also mean a print)
+
+    QTimer blinkTimer_;
+    int blinkStack_ = 0;
+    int blinkRow_ = 0;    // the lower of the blocks
+    int blinkCount_ = 0;  // 0: no blink
 };
 
 // A fresh game of `level` on the board, as a level change leaves it: the empty board drawn, the

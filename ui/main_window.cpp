@@ -20,8 +20,11 @@
 
 #include "core/cycle_timer.h"
 #include "core/move_list.h"
+#include "core/position_verdict.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
+#include "core/search_text.h"
+#include "ui/advisor.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
 #include "ui/event_label.h"
@@ -79,6 +82,7 @@ constexpr Placement kLayout[] = {
     {"gamebox", 16, 104, 0, 0},         {"movesbox", 720, 64, 0, 0},
     {"msglabel", 16, 512, 681, 25},     {"ratingbox", 16, 544, 105, 81},
     {"numbershow", 136, 560, 121, 17},  {"blindbox", 136, 592, 105, 17},
+    {"stuckbox", 344, 560, 129, 17},    {"shortestbox", 344, 592, 121, 17},
     {"resetBtn", 280, 560, 50, 30},     {"backBtn", 568, 560, 49, 30},
     {"goBtn", 640, 560, 47, 30},        {"statBtn", 816, 560, 81, 30},
 };
@@ -214,12 +218,14 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     };
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
     fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *gamebox, this);
+    advisor_ = std::make_unique<Advisor>();
+    connect(advisor_.get(), &Advisor::answered, this, &Tform1::adviceAnswered);
     connectBoardAndFiles();
     noticeTimer_.setSingleShot(true);
     noticeTimer_.setInterval(kNoticeMs);
     connect(&noticeTimer_, &QTimer::timeout, this, [this] {
-        if (progressHeld_ && driver_->running()) setMessageText(kMsgSearching);
-        progressHeld_ = false;
+        if (!heldProgress_.empty() && driver_->running()) setMessageText(heldProgress_);
+        heldProgress_.clear();
     });
     FormCreate();
     stateReport_ = StateReport::attach(*this);
@@ -293,6 +299,8 @@ void Tform1::createCommandButtons() {
     numbershow = makeCheckBox(this, "numbershow", "show numbers");
     blindbox = makeCheckBox(this, "blindbox", "show moves");
     blindbox->setChecked(true);
+    stuckbox = makeCheckBox(this, "stuckbox", "warn when stuck");
+    shortestbox = makeCheckBox(this, "shortestbox", "shortest line");
     helpBtn = makeButton(this, "helpBtn", "help", kPurple);
     resetBtn = makeButton(this, "resetBtn", "reset", kRed);
     backBtn = makeButton(this, "backBtn", "back", kGreen);
@@ -301,6 +309,11 @@ void Tform1::createCommandButtons() {
 
     connect(ratingItems, &QButtonGroup::idClicked, this, [this](int) { ratingboxClick(); });
     connect(numbershow, &QCheckBox::toggled, this, [this] { numbershowClick(); });
+    connect(stuckbox, &QCheckBox::toggled, this, [this](bool on) {
+        focusForm();
+        if (on) askIfStuck();
+    });
+    connect(shortestbox, &QCheckBox::toggled, this, [this] { focusForm(); });
     connect(helpBtn, &QToolButton::clicked, this, [this] { helpBtnClick(); });
     connect(resetBtn, &QToolButton::clicked, this, [this] { resetBtnClick(); });
     connect(backBtn, &QToolButton::clicked, this, [this] { backBtnClick(); });
@@ -326,6 +339,7 @@ void Tform1::connectBoardAndFiles() {
     connect(gamebox, &BoardView::playerMoved, this, [this] {
         movesbox->showMoveList();
         checkSolved(session_.game, *screenView_);
+        askIfStuck();
     });
     connect(gamebox, &BoardView::messageRequested, this,
             [this](const QString& text) { setMessageText(text.toStdString()); });
@@ -381,6 +395,7 @@ void Tform1::setSelectControlsEnabled(bool enabled) {
     gameselectBtn->setEnabled(enabled);
     maxmoveUpDown->setEnabled(enabled);
     ratingbox->setEnabled(enabled);
+    shortestbox->setEnabled(enabled);
     setTextColor(maxmovetext, enabled ? QColor(Qt::black) : kGray);
 }
 
@@ -427,6 +442,7 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
 // A flight ticks only in play and replay: landed now, it cannot leave the window busy in a mode
 // where it would never land. Likewise a drag whose release was lost.
 void Tform1::leaveMode(uint8_t nextMode) {
+    advisor_->forget();
     gamebox->landFlightNow();
     gamebox->cancelDragNow();
     goBtn->setEnabled(false);
@@ -510,7 +526,7 @@ void Tform1::resetBtnClick() {
 void Tform1::backBtnClick() {
     if (session_.animating) return;
     if (session_.gameMode == modePlay)
-        takeBack(session_.game, *screenView_);
+        takeMoveBack();
     else if (session_.gameMode == modeReplay)
         stepBack(session_.game, *screenView_);
 }
@@ -534,7 +550,7 @@ void Tform1::FormKeyPress(int& Key) {
     Game& g = session_.game;
     switch (session_.gameMode) {
         case modePlay:
-            if (Key == 8) takeBack(g, *screenView_);
+            playKey(Key);
             Key = 0;
             break;
         case modeReplay:
@@ -568,6 +584,57 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Backspace takes the last move back; H asks for a hint.
+void Tform1::playKey(int key) {
+    if (key == 8) takeMoveBack();
+    if (key == 'h' || key == 'H') askForHint();
+}
+
+void Tform1::takeMoveBack() {
+    takeBack(session_.game, *screenView_);
+    askIfStuck();
+}
+
+void Tform1::askForHint() {
+    setMessageText(kMsgLookingForHint);
+    advisor_->askHint(session_.game);
+}
+
+// Only with "warn when stuck": the answer comes when it is ready, and says something only when
+// the game can no longer be won.
+void Tform1::askIfStuck() {
+    if (session_.gameMode == modePlay && stuckbox->isChecked()) advisor_->askIfStuck(session_.game);
+}
+
+namespace {
+
+// The answer is about the game on the board: the same level, limit and moves.
+bool sameLine(const Game& a, const Game& b) {
+    if (a.level != b.level || a.maxMoves != b.maxMoves || a.moveNr != b.moveNr) return false;
+    for (int i = 1; i < a.moveNr; ++i)
+        if (a.moveList[i].moveIndex != b.moveList[i].moveIndex) return false;
+    return true;
+}
+
+}  // namespace
+
+// A hint names the next move of the best line found, shortest where it could be proven in the
+// time, and blinks its blocks. A lost position is said, with the move from which it was lost.
+void Tform1::adviceAnswered(const AdvisorAnswer& answer) {
+    if (session_.gameMode != modePlay || !sameLine(answer.asked, session_.game)) return;
+    const PositionVerdict& v = answer.verdict;
+    const bool hint = answer.question == AdvisorAnswer::Question::hint;
+    if (v.verdict == Verdict::lost) {
+        setMessageText(answer.loss.verdict == Verdict::lost ? lostText(answer.loss.lastSolvable + 1)
+                                                            : std::string(kMsgNoSolutionHere));
+    } else if (hint && v.verdict == Verdict::unknown) {
+        setMessageText(kMsgNoHintInTime);
+    } else if (hint && v.firstMove.count != 0) {
+        setMessageText(hintText(v.firstMove));
+        gamebox->blink(v.firstMove.src, v.firstMove.count);
+    }
 }
 
 void Tform1::maxmoveUpDownClick() {
@@ -636,19 +703,28 @@ void Tform1::setGoEnabled(bool enabled) {
     goBtn->setEnabled(enabled);
 }
 
-// While a notice is held, the search's progress waits; every other text replaces the notice.
+// Every text of the driver but its progress replaces a notice at once.
 void Tform1::setMessage(std::string_view text) {
-    if (noticeTimer_.isActive() && text == kMsgSearching) {
-        progressHeld_ = true;
+    noticeTimer_.stop();
+    heldProgress_.clear();
+    setMessageText(text);
+}
+
+// While a notice is held, the search's progress waits.
+void Tform1::setProgress(std::string_view text) {
+    if (noticeTimer_.isActive()) {
+        heldProgress_ = text;
         return;
     }
-    noticeTimer_.stop();
-    progressHeld_ = false;
     setMessageText(text);
 }
 
 bool Tform1::showMoves() const {
     return blindbox->isChecked();
+}
+
+bool Tform1::shortestLine() const {
+    return shortestbox->isChecked();
 }
 
 // A snapshot of a running search becomes the game the window shows, until the search hands

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "controls/lum_array_btn.h"
@@ -20,9 +21,11 @@ class QToolButton;
 
 namespace bt {
 
+class Advisor;
 class BoardView;
 class EventLabel;
 class FileCommands;
+struct AdvisorAnswer;
 class MovesPanel;
 class ScreenView;
 class StateReport;
@@ -96,6 +99,12 @@ class Tform1 : public QWidget, private SearchDriverView {
     void goBtnClick();
     // Key is the character typed (8 backspace, 32 space); set to 0, it is swallowed.
     void FormKeyPress(int& Key);
+    void playKey(int key);
+    void takeMoveBack();
+    // Hints and the stuck warning: questions to the advisor and its answers.
+    void askForHint();
+    void askIfStuck();
+    void adviceAnswered(const AdvisorAnswer& answer);
     void maxmoveUpDownClick();
     void ratingboxClick();
     void numbershowClick();
@@ -114,20 +123,23 @@ class Tform1 : public QWidget, private SearchDriverView {
     void setGoCaption(std::string_view caption) override;
     void setGoEnabled(bool enabled) override;
     void setMessage(std::string_view text) override;
+    void setProgress(std::string_view text) override;
     bool showMoves() const override;
+    bool shortestLine() const override;
     void showGame(const Game& game) override;
 
     Session session_;  // declared first: the driver and the views use it until they go
     std::unique_ptr<ScreenView> screenView_;
     std::unique_ptr<SearchDriver> driver_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<Advisor> advisor_;
     IconHighlight highlight_{*this};
     Thelpform* helpform_ = nullptr;
     Tstatform* statform_ = nullptr;
     StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
 
-    QTimer noticeTimer_;         // runs while a notice holds the message line
-    bool progressHeld_ = false;  // the search reported progress meanwhile
+    QTimer noticeTimer_;        // runs while a notice holds the message line
+    std::string heldProgress_;  // the search's progress reported meanwhile
 
     EventLabel* lumdata;  // the maker's logo
     QLabel* Label1;
@@ -149,7 +161,9 @@ class Tform1 : public QWidget, private SearchDriverView {
     QGroupBox* ratingbox;
     QButtonGroup* ratingItems;
     QCheckBox* numbershow;
-    QCheckBox* blindbox;  // the "show moves" box: the search's progress on the board
+    QCheckBox* blindbox;     // the "show moves" box: the search's progress on the board
+    QCheckBox* shortestbox;  // "shortest line": go proves the shortest line instead
+    QCheckBox* stuckbox;     // "warn when stuck": a lost position is said after each move
     QToolButton* resetBtn;
     QToolButton* backBtn;
     QToolButton* goBtn;

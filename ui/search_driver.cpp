@@ -1,13 +1,16 @@
 // Runs the solution search on a worker thread and turns its progress into the window's texts.
 #include "ui/search_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 #include "core/game_view.h"
 #include "core/move_list.h"
+#include "core/position_verdict.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
+#include "core/search_text.h"
 
 namespace bt {
 
@@ -25,6 +28,10 @@ SearchState stateAfter(SliceResult result) {
 }
 
 }  // namespace
+
+std::string shortestFoundText(int moves) {
+    return "shortest line found: " + std::to_string(moves) + " moves";
+}
 
 SearchDriver::SearchDriver(Session& session, SearchDriverView& view, int32_t sliceBudget,
                            QObject* parent)
@@ -56,6 +63,14 @@ void SearchDriver::enterSearchMode() {
     pauseAndWait();
     state_ = SearchState::none;
     stopSearch_ = true;
+    kind_ = view_.shortestLine() ? SearchKind::shortestLine : SearchKind::firstLine;
+    shortestAfresh_ = true;
+    // A shortest line may take blocks out of a home run; the first-line search must not take
+    // such a move back.
+    Game& g = session_.game;
+    if (kind_ == SearchKind::firstLine)
+        g.searchStart = std::max<uint8_t>(
+            g.searchStart, static_cast<uint8_t>(firstSearchableMove(g, g.moveNr - 1)));
     clearSearchCounters();
     computeThresholds(session_.game);
     view_.showGame(session_.game);
@@ -106,6 +121,7 @@ void SearchDriver::resetSearch() {
     setStartPosition(g, quiet);
     clearMoveList(g, quiet);
     clearSearchCounters();
+    shortestAfresh_ = true;
     state_ = SearchState::none;
     view_.showGame(g);
     view_.setMessage(kMsgStartSearch);
@@ -167,7 +183,9 @@ void SearchDriver::workerLoop() {
         Clock::time_point lastCopy;
         for (;;) {
             lock.unlock();
-            SliceResult r = searchSlice(searched_, sliceBudget_);
+            SliceResult r = kind_ == SearchKind::shortestLine
+                                ? shortestSlice()
+                                : searchSlice(searched_, sliceBudget_);
             lock.lock();
             // A slice boundary: the game is consistent, and requests are taken here only.
             const bool reset = has(requests_, Request::reset);
@@ -177,6 +195,7 @@ void SearchDriver::workerLoop() {
                 // the player's moves are gone with it: none stays fixed, or the search would
                 // hold its own first moves as the player's and never back up past them.
                 startOver(searched_, quiet);
+                shortestAfresh_ = true;
                 r = sliceBudgetUsed;
             }
             if (r == sliceBudgetUsed && stopAfter_ != 0 && searched_.trialMoves >= stopAfter_)
@@ -195,6 +214,7 @@ void SearchDriver::workerLoop() {
             const Clock::time_point now = Clock::now();
             if (firstSlice || reset || now - lastCopy >= interval) {
                 news_.snapshot = searched_;
+                news_.lowerBound = shortest_ ? shortest_->lowerBound() : 0;
                 news_.haveSnapshot = true;
                 news_.snapshotAfterReset = news_.snapshotAfterReset || reset;
                 lastCopy = now;
@@ -202,6 +222,38 @@ void SearchDriver::workerLoop() {
                 postNews();
             }
         }
+    }
+}
+
+// One slice of the shortest-line search, on the worker. The searched game shows the position
+// after the fixed moves with the best line so far, and counts the search's positions and time.
+SliceResult SearchDriver::shortestSlice() {
+    if (!shortest_) shortest_ = std::make_unique<ShortestSearch>(shortestMemory_);
+    if (shortestAfresh_) {
+        shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);
+        shortest_->start(shortestFrom_);
+        shortestAfresh_ = false;
+    }
+    const int64_t positions = shortest_->positions();
+    const int64_t cycles = shortest_->cycles();
+    const ShortestOutcome outcome =
+        shortest_->run(std::min<int64_t>(sliceBudget_, kShortestSliceBudget));
+    const int64_t trials = searched_.trialMoves + shortest_->positions() - positions;
+    const int64_t spent = searched_.searchCycles + shortest_->cycles() - cycles;
+    searched_ = shortestFrom_;
+    shortest_->writeLine(searched_);
+    searched_.trialMoves = trials;
+    searched_.searchCycles = spent;
+    switch (outcome) {
+        case ShortestOutcome::shortest:
+        case ShortestOutcome::lineFound:
+            shortestAfresh_ = true;  // a new run finds it again, from what it has learnt
+            return sliceSolved;
+        case ShortestOutcome::noSolution:
+            shortestAfresh_ = true;
+            return sliceNoSolution;
+        default:
+            return sliceBudgetUsed;
     }
 }
 
@@ -217,6 +269,7 @@ void SearchDriver::takeNews() {
     const bool draw = view_.showMoves();
     std::optional<SliceResult> stopped;
     bool showSnapshot = false;
+    int lowerBound = 0;
     {
         std::lock_guard lock(mutex_);
         news_.posted = false;
@@ -230,12 +283,14 @@ void SearchDriver::takeNews() {
         }
         news_.haveSnapshot = false;
         news_.snapshotAfterReset = false;
+        lowerBound = news_.lowerBound;
     }
     if (stopped) {
         reportStop(*stopped);
     } else if (running()) {
         if (showSnapshot) view_.showGame(shown_);
-        view_.setMessage(kMsgSearching);
+        view_.setProgress(kind_ == SearchKind::shortestLine ? shortestProgressText(lowerBound)
+                                                            : kMsgSearching);
     }
 }
 
@@ -244,7 +299,9 @@ void SearchDriver::reportStop(SliceResult result) {
     stopSearch_ = true;
     switch (state_) {
         case SearchState::solved:
-            view_.setMessage(kMsgSolved);
+            view_.setMessage(kind_ == SearchKind::shortestLine
+                                 ? shortestFoundText(session_.game.lastMove)
+                                 : kMsgSolved);
             break;
         case SearchState::noSolution:
             view_.setMessage(kMsgNoSolution);

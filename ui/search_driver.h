@@ -3,14 +3,18 @@
 
 #include <QObject>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "core/game_state.h"
+#include "core/shortest_search.h"
 #include "core/solver.h"
 #include "ui/session.h"
 
@@ -26,6 +30,13 @@ inline constexpr const char* kMsgNoSolution = "no solution";
 // searchStopped signal carry.
 enum class SearchState : uint8_t { none = 0, running = 1, solved = 2, noSolution = 3 };
 
+// Which search the go button runs: the depth-first search with its pruning and rating test, or
+// the search that proves the shortest line under the player's rules.
+enum class SearchKind : uint8_t { firstLine, shortestLine };
+
+// "shortest line found: 37 moves"
+std::string shortestFoundText(int moves);
+
 // The window's controls the driver sets and reads. It computes nothing itself.
 class SearchDriverView {
   public:
@@ -33,7 +44,11 @@ class SearchDriverView {
     virtual void setGoCaption(std::string_view caption) = 0;
     virtual void setGoEnabled(bool enabled) = 0;
     virtual void setMessage(std::string_view text) = 0;
+    // The running search's progress, which a notice on the message line may hold back a while.
+    virtual void setProgress(std::string_view text) { setMessage(text); }
     virtual bool showMoves() const = 0;  // the "show moves" box
+    // The "shortest line" box, read when the search mode is entered.
+    virtual bool shortestLine() const { return false; }
     // redrawStacks, showWholeBoard and showMoveList from `game`: while a search runs a snapshot
     // of it, which the window keeps as the game it shows; otherwise the session's game.
     virtual void showGame(const Game& game) = 0;
@@ -83,6 +98,9 @@ class SearchDriver : public QObject {
 
     // Pause at the first slice boundary where trialMoves has reached `trials`; 0 never.
     void setStopAfter(int64_t trials);
+    // The memory the shortest-line search takes when it first runs; before that only.
+    void setShortestMemory(std::size_t bytes) { shortestMemory_ = bytes; }
+    SearchKind searchKind() const { return kind_; }
 
   signals:
     // The search has stopped and its game is the session's: static_cast<int>(SearchState).
@@ -106,12 +124,14 @@ class SearchDriver : public QObject {
         std::optional<SliceResult> stopped;
         bool haveSnapshot = false;
         bool snapshotAfterReset = false;  // shown even with "show moves" off
+        int lowerBound = 0;               // the shortest-line search's, proven so far
         Game snapshot;
     };
 
     bool askWorker(Request request);
     void startSearch();
     void workerLoop();
+    SliceResult shortestSlice();
     void postNews();
     void takeNews();
     void reportStop(SliceResult result);
@@ -135,6 +155,14 @@ class SearchDriver : public QObject {
     int64_t stopAfter_ = 0;
     News news_;
     Game searched_;  // the game the search works on: the worker's while it searches
+
+    // Like searched_, the worker's while it searches. The shortest-line search starts from the
+    // fixed moves and keeps its best line so far written into searched_.
+    SearchKind kind_ = SearchKind::firstLine;
+    std::size_t shortestMemory_ = kDefaultShortestMemory;
+    std::unique_ptr<ShortestSearch> shortest_;  // made on the worker, when first needed
+    bool shortestAfresh_ = true;  // the next run starts it from searched_'s fixed moves
+    Game shortestFrom_;           // the position it started from
 
     std::thread thread_;
 };

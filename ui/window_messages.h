@@ -10,6 +10,11 @@ inline constexpr const char* kMsgSelectMode = "select level, moves limit ...";
 inline constexpr const char* kMsgPlayMode = "player searches for solution";
 inline constexpr const char* kMsgReplayMode = "click \"step\" or press <space> to replay";
 
+// Hints and the stuck warning in the play mode.
+inline constexpr const char* kMsgLookingForHint = "looking for a hint...";
+inline constexpr const char* kMsgNoHintInTime = "no hint found in time";
+inline constexpr const char* kMsgNoSolutionHere = "no solution from here";
+
 inline constexpr const char* kGoCaptionStartup = "GO";
 inline constexpr const char* kGoCaptionStep = "step";
 

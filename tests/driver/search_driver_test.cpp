@@ -28,6 +28,7 @@ class FakeView final : public SearchDriverView {
     };
 
     bool moves = true;
+    bool shortest = false;
     bool goEnabled = false;
     std::string caption;
     std::string message;
@@ -37,6 +38,7 @@ class FakeView final : public SearchDriverView {
     void setGoEnabled(bool enabled) override { goEnabled = enabled; }
     void setMessage(std::string_view text) override { message = text; }
     bool showMoves() const override { return moves; }
+    bool shortestLine() const override { return shortest; }
     void showGame(const Game& game) override { shown.push_back({&game, game}); }
 };
 
@@ -45,7 +47,10 @@ struct Setup {
     int limit;
     int32_t budget = kSliceBudget;
     std::vector<TMoveRec> playerMoves = {};
+    bool shortest = false;  // the "shortest line" box
 };
+
+constexpr std::size_t kTestMemory = std::size_t{32} << 20;
 
 // A window's worth of state in the search mode, the player's moves made first.
 struct Rig {
@@ -62,7 +67,9 @@ struct Rig {
         }
         session.gameMode = modeSearch;
         view.moves = showMoves;
+        view.shortest = s.shortest;
         driver = std::make_unique<SearchDriver>(session, view, s.budget);
+        driver->setShortestMemory(kTestMemory);
         driver->enterSearchMode();
     }
 
@@ -144,6 +151,10 @@ class SearchDriverTest : public QObject {
     void goAgainAfterTheEnd();
     void pauseAndWaitHandsTheGameBack();
     void holdingASearchLetsItGoOn();
+    void shortestLineThroughTheDriver_data();
+    void shortestLineThroughTheDriver();
+    void shortestLineResetWhileRunning();
+    void firstLineSearchKeepsAMoveThatBrokeAHomeRun();
     void destroyingTheDriverDuringASearchIsClean();
 };
 
@@ -422,6 +433,89 @@ void SearchDriverTest::holdingASearchLetsItGoOn() {
     QVERIFY(!paused.driver->running());
     QCOMPARE(pausedStop.count(), 1);
     QCOMPARE(paused.view.message, kMsgPaused);
+}
+
+// The shortest-line search on the worker: its line from the fixed moves goes into the game as
+// the first-line search's would, in many small slices or paused and continued alike.
+void SearchDriverTest::shortestLineThroughTheDriver_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("moves");  // the proven shortest line
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("level 2") << 2 << 15 << false;
+    QTest::newRow("level 3, paused and continued") << 3 << 26 << true;
+    QTest::newRow("level 4, paused and continued") << 4 << 37 << true;
+}
+
+void SearchDriverTest::shortestLineThroughTheDriver() {
+    QFETCH(int, level);
+    QFETCH(int, moves);
+    QFETCH(bool, pause);
+    const Setup setup{level, movesLimitRange(level).max, 500, {}, true};
+    Rig rig(setup);
+    QCOMPARE(rig.driver->searchKind(), SearchKind::shortestLine);
+    if (pause) {
+        // Paused at the first slice boundary after 2000 positions, then continued.
+        rig.driver->setStopAfter(2000);
+        QVERIFY(rig.goToStop());
+        QCOMPARE(rig.driver->searchState(), SearchState::none);
+        QCOMPARE(rig.view.message, kMsgPaused);
+        QVERIFY(rig.game().trialMoves >= 2000);
+        QVERIFY(stacksFollowTheLine(rig.game()));
+        rig.driver->setStopAfter(0);
+    }
+    QVERIFY(rig.goToStop());
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
+    QCOMPARE(rig.view.message, shortestFoundText(moves));
+    const Game& g = rig.game();
+    QCOMPARE(int(g.lastMove), moves);
+    QCOMPARE(int(g.moveNr), moves + 1);
+    QCOMPARE(int(g.searchStart), 1);
+    QVERIFY(isSolved(g));
+    QVERIFY(stacksFollowTheLine(g));
+    QVERIFY(g.trialMoves > 0);
+    for (int i = 1; i <= moves; ++i) QCOMPARE(int(g.moveList[i].link), 0);
+    QCOMPARE(rig.view.shown.back().source, &g);
+}
+
+// A reset under the shortest-line search starts it over from the level's start, with the
+// player's moves gone as for the other search.
+void SearchDriverTest::shortestLineResetWhileRunning() {
+    const Setup setup{4, 46, 500, {{1, 2, 2}, {1, 4, 2}}, true};
+    Rig rig(setup, /*showMoves=*/false);
+    QCOMPARE(int(rig.game().searchStart), 3);
+    QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
+    rig.driver->goBtnClick();
+    rig.driver->resetSearch();
+    QVERIFY(stopped.wait(kStopTimeoutMs));
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
+    QCOMPARE(int(rig.game().searchStart), 1);
+    QCOMPARE(int(rig.game().lastMove), 37);
+    QVERIFY(isSolved(rig.game()));
+}
+
+// A line written by the shortest-line search may take blocks out of a home run, which the
+// first-line search never does and cannot take back: such a move stays fixed when that search
+// starts. Level 1: the solution's first six moves, then 2-1-1, which takes stack 2's only block.
+void SearchDriverTest::firstLineSearchKeepsAMoveThatBrokeAHomeRun() {
+    Rig rig(
+        {1, 8, kSliceBudget, {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}, {2, 3, 2}}});
+    Game& g = rig.session.game;
+    QCOMPARE(int(g.stacks[2].homeRun), 1);
+    commitPlayerMove(g, 2, 1, 1);
+    g.searchStart = 1;  // as a line the search found leaves it
+    rig.driver->enterSearchMode();
+    QCOMPARE(int(g.searchStart), 8);
+    QVERIFY(rig.goToStop());
+    QCOMPARE(rig.driver->searchState(), SearchState::noSolution);
+    QCOMPARE(int(g.moveNr), 8);
+    QVERIFY(stacksFollowTheLine(g));
+    for (int s = 1; s <= g.colors(); ++s) {
+        Game derived = g;
+        updateHomeRun(derived, s);
+        updateTopRun(derived, s);
+        QCOMPARE(g.stacks[s].homeRun, derived.stacks[s].homeRun);
+        QCOMPARE(g.stacks[s].topRun, derived.stacks[s].topRun);
+    }
 }
 
 void SearchDriverTest::destroyingTheDriverDuringASearchIsClean() {

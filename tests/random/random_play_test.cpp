@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -82,12 +83,14 @@ enum Control : uint8_t {
     ctlMoves,
     ctlHelp,
     ctlStat,
+    ctlStuck,
+    ctlShortest,
     ctlCount
 };
 constexpr std::array<const char*, ctlCount> controlNames = {
-    "play",   "replay", "search", "select", "level1",  "level2", "level3", "level4",
-    "level5", "level6", "level7", "up",     "down",    "off",    "low",    "medium",
-    "high",   "reset",  "back",   "go",     "numbers", "moves",  "help",   "stat"};
+    "play",   "replay", "search",  "select", "level1", "level2", "level3", "level4",  "level5",
+    "level6", "level7", "up",      "down",   "off",    "low",    "medium", "high",    "reset",
+    "back",   "go",     "numbers", "moves",  "help",   "stat",   "stuck",  "shortest"};
 
 // A key is a Qt key (arrows, Esc...) or a typed character.
 struct KeyDef {
@@ -104,6 +107,7 @@ constexpr KeyDef keyDefs[] = {
     {"a", Qt::Key_unknown, 'a'},         {"q", Qt::Key_unknown, 'q'}, {"z", Qt::Key_unknown, 'z'},
     {"A", Qt::Key_unknown, 'A'},         {"Z", Qt::Key_unknown, 'Z'}, {"+", Qt::Key_unknown, '+'},
     {"-", Qt::Key_unknown, '-'},         {"[", Qt::Key_unknown, '['}, {"{", Qt::Key_unknown, '{'},
+    {"h", Qt::Key_unknown, 'h'},
 };
 constexpr int kKeyCount = static_cast<int>(std::size(keyDefs));
 constexpr int kKeyBackspace = 0;
@@ -242,6 +246,10 @@ std::optional<uint64_t> parseNumber(const QByteArray& text) {
     }
 }
 
+// The texts that carry a number: the shortest-line search's progress and result, hints and the
+// stuck warning.
+bool knownMessage(const QString& text);
+
 const QStringList& systemTexts() {
     static const QStringList texts = {
         QString(),
@@ -256,8 +264,21 @@ const QStringList& systemTexts() {
         QString::fromLatin1(bt::kMsgNoSolution),
         QString::fromLatin1(bt::kMsgSolvedByPlayer),
         QString::fromLatin1(bt::kMsgMovesLimit),
+        QString::fromLatin1(bt::kMsgLookingForHint),
+        QString::fromLatin1(bt::kMsgNoHintInTime),
+        QString::fromLatin1(bt::kMsgNoSolutionHere),
+        QStringLiteral("no solution within the moves limit"),
     };
     return texts;
+}
+
+bool knownMessage(const QString& text) {
+    static const QRegularExpression numbered(
+        QStringLiteral("^(searching in progress\\.\\.\\. no line under \\d+ moves|"
+                       "shortest line found: \\d+ moves|"
+                       "hint: [12] blocks? from stack \\d to stack \\d|"
+                       "no solution from here; take back to move \\d+)$"));
+    return systemTexts().contains(text) || numbered.match(text).hasMatch();
 }
 
 // Soundness of a game that no one is changing: the stacks, their derived counts and links,
@@ -472,6 +493,10 @@ class RandomPlayTest : public QObject {
                 return left(rig_->blindbox);
             case ctlHelp:
                 return centre(rig_->helpBtn);
+            case ctlStuck:
+                return left(rig_->stuckbox);
+            case ctlShortest:
+                return left(rig_->shortestbox);
             default:
                 return centre(rig_->statBtn);
         }
@@ -607,7 +632,8 @@ class RandomPlayTest : public QObject {
         const bool selectControls = mode == bt::modeSelect;
         if (rig_->gameselectBtn->isEnabled() != selectControls ||
             rig_->maxmoveUpDown->isEnabled() != selectControls ||
-            rig_->ratingbox->isEnabled() != selectControls)
+            rig_->ratingbox->isEnabled() != selectControls ||
+            rig_->shortestbox->isEnabled() != selectControls)
             err << "level, limit and rating controls enabled out of the select mode; ";
         const QString go = rig_->goBtn->text();
         const bool startUp = go == QLatin1String(bt::kGoCaptionStartup);
@@ -623,7 +649,7 @@ class RandomPlayTest : public QObject {
         if (rig_->backBtn->isEnabled() != backWanted && !startUp)
             err << "back button enabled " << rig_->backBtn->isEnabled() << " in mode " << mode
                 << "; ";
-        if (!systemTexts().contains(rig_->msglabel->text()))
+        if (!knownMessage(rig_->msglabel->text()))
             err << "message \"" << rig_->msglabel->text().toStdString() << "\"; ";
 
         bt::BoardView& board = *rig_->gamebox;
@@ -639,7 +665,7 @@ class RandomPlayTest : public QObject {
         if (drag == bt::DragState::returning && !flying) err << "returning without a flight; ";
         if (drag == bt::DragState::dragging && (flying || mode != bt::modePlay))
             err << "dragging with a flight or out of the play mode; ";
-        if (!busy && !flying && drag == bt::DragState::idle) {
+        if (!busy && !flying && drag == bt::DragState::idle && !board.blinking()) {
             err << boardMismatch(g);
             if (board.canvas().viewBitmap() != board.canvas().boardBitmap())
                 err << "the view layer keeps a floating image or unflushed changes; ";
@@ -694,7 +720,10 @@ class RandomPlayTest : public QObject {
         if (roll < 685) return {Op::click, ctlReset};
         if (roll < 745) return {Op::click, ctlBack};
         if (roll < 815) return {Op::click, ctlGo};
-        if (roll < 835) return {Op::click, r.chance(50) ? ctlNumbers : ctlMoves};
+        if (roll < 835) {
+            const Control boxes[] = {ctlNumbers, ctlMoves, ctlStuck, ctlShortest};
+            return {Op::click, boxes[r.below(4)]};
+        }
         if (roll < 840) return {Op::click, r.chance(50) ? ctlHelp : ctlStat};
         if (roll < 910) {
             const int k = r.below(10);
@@ -839,6 +868,8 @@ class RandomPlayTest : public QObject {
         f.chooseLevel(level);
         rig_->ratingItems->button(0)->click();
         if (rig_->numbershow->isChecked()) rig_->numbershow->setChecked(false);
+        if (rig_->stuckbox->isChecked()) rig_->stuckbox->setChecked(false);
+        if (rig_->shortestbox->isChecked()) rig_->shortestbox->setChecked(false);
         if (!rig_->blindbox->isChecked()) rig_->blindbox->setChecked(true);
         pointer_ = QPoint(5, 5);
         QTest::mouseMove(window(), pointer_);
@@ -865,6 +896,7 @@ class RandomPlayTest : public QObject {
   private slots:
     void initTestCase() {
         rig_ = std::make_unique<WindowRig>();
+        form().driver().setShortestMemory(std::size_t{32} << 20);
         // As the program does: both go with the main window.
         form().setStatForm(new bt::Tstatform(&form()));
         form().setHelpForm(new bt::Thelpform(&form()));

@@ -48,6 +48,8 @@ struct WindowRig {
     QButtonGroup* ratingItems = control<QButtonGroup>("ratingItems");
     QCheckBox* numbershow = control<QCheckBox>("numbershow");
     QCheckBox* blindbox = control<QCheckBox>("blindbox");
+    QCheckBox* shortestbox = control<QCheckBox>("shortestbox");
+    QCheckBox* stuckbox = control<QCheckBox>("stuckbox");
     QToolButton* resetBtn = control<QToolButton>("resetBtn");
     QToolButton* backBtn = control<QToolButton>("backBtn");
     QToolButton* goBtn = control<QToolButton>("goBtn");

@@ -1,0 +1,184 @@
+// The shortest line, hints and the stuck warning in the real window: what the player sees.
+#include <QRegularExpression>
+
+#include "core/position_verdict.h"
+#include "core/shortest_search.h"
+#include "window_rig.h"
+
+namespace {
+
+// Generous: a sanitizer build on a busy machine searches many times slower.
+constexpr int kSearchWaitMs = 240000;
+constexpr int kAnswerWaitMs = 60000;
+constexpr std::size_t kTestMemory = std::size_t{64} << 20;
+
+// The length of a shortest line from the game's position, fixed moves included; 0 for none.
+int shortestFrom(const bt::Game& g) {
+    bt::ShortestSearch search(kTestMemory);
+    search.start(g);
+    while (search.run() == bt::ShortestOutcome::searching) {
+    }
+    return search.outcome() == bt::ShortestOutcome::shortest ? search.line().length : 0;
+}
+
+// A move made as the player makes it, on a copy.
+bt::Game after(bt::Game g, const bt::TMoveRec& m) {
+    bt::commitPlayerMove(g, m.src, m.dst, m.count);
+    return g;
+}
+
+// Drags the top `count` blocks of `src` onto `dst`.
+void dragMove(WindowRig& rig, const bt::TMoveRec& m) {
+    const bt::Game& g = rig.game();
+    rig.dragBlock(m.src, g.stacks[m.src].height - m.count + 1, m.dst, g.stacks[m.dst].height + 1);
+}
+
+}  // namespace
+
+class WindowAdviceTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // Level 4 in 37 moves, proven, goes into the move list and replays to the solved position.
+    void shortestLineOnLevel4() {
+        WindowRig rig;
+        rig.show();
+        rig.form.driver().setShortestMemory(kTestMemory);
+        rig.level(4);
+        QVERIFY(rig.shortestbox->isEnabled());
+        rig.clickLeft(rig.shortestbox);
+        QVERIFY(rig.shortestbox->isChecked());
+        rig.mode(bt::modeSearch);
+        QVERIFY(!rig.shortestbox->isEnabled());  // like the rating test: set in "select.." only
+        rig.click(rig.goBtn);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
+        QCOMPARE(rig.message(), QStringLiteral("shortest line found: 37 moves"));
+        const bt::Game found = rig.game();
+        QCOMPARE(int(found.lastMove), 37);
+        QVERIFY(bt::isSolved(found));
+        QVERIFY(found.trialMoves > 0);
+        QVERIFY(rig.boardShows(found));
+
+        rig.mode(bt::modeReplay);
+        bt::Game& g = rig.game();
+        QCOMPARE(int(g.moveNr), 1);
+        for (int i = 1; i <= 37; ++i) {
+            const bt::TMoveRec m = g.moveOf(g.moveNr);
+            QCOMPARE(bt::checkPlayerMove(g, m.src, m.dst, m.count), bt::MoveRule::ok);
+            rig.key(Qt::Key_Space);
+            rig.land();
+        }
+        QVERIFY(bt::isSolved(g));
+        QVERIFY(rig.boardShows(g));
+    }
+
+    // While it runs, the message line says how long a line must at least be; pause and go work
+    // as for the first-line search.
+    void shortestSearchShowsItsBoundAndPauses() {
+        WindowRig rig;
+        rig.show();
+        rig.form.driver().setShortestMemory(kTestMemory);
+        rig.level(7);
+        rig.clickLeft(rig.shortestbox);
+        rig.mode(bt::modeSearch);
+        rig.click(rig.goBtn);
+        const QRegularExpression progress(
+            QStringLiteral("^searching in progress\\.\\.\\. no line under \\d+ moves$"));
+        QTRY_VERIFY_WITH_TIMEOUT(progress.match(rig.message()).hasMatch(), kSearchWaitMs);
+        rig.click(rig.goBtn);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
+        QCOMPARE(rig.message(), QStringLiteral("pauze"));
+        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+        const int64_t paused = rig.game().trialMoves;
+        rig.click(rig.goBtn);
+        QVERIFY(rig.form.driver().running());
+        rig.form.driver().pauseAndWait();
+        QVERIFY(rig.game().trialMoves > paused);
+    }
+
+    // Level 3 after two moves: H names the next move of a shortest line from there, and its
+    // blocks blink once.
+    void hintNamesAMoveOfAShortestLine() {
+        WindowRig rig;
+        rig.show();
+        rig.level(3);
+        rig.mode(bt::modePlay);
+        dragMove(rig, {1, 2, 2});  // 3,2 from stack 1 onto the 3 of stack 2
+        dragMove(rig, {3, 4, 2});  // 5,4 from stack 3 onto the 5 of stack 4
+        QCOMPARE(int(rig.game().lastMove), 2);
+        const bt::Game before = rig.game();
+
+        rig.key(Qt::Key_H);
+        QCOMPARE(rig.message(), QStringLiteral("looking for a hint..."));
+        const QRegularExpression hint(
+            QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
+        QTRY_VERIFY_WITH_TIMEOUT(hint.match(rig.message()).hasMatch(), kAnswerWaitMs);
+        const QRegularExpressionMatch m = hint.match(rig.message());
+        const bt::TMoveRec move{static_cast<uint8_t>(m.captured(2).toInt()),
+                                static_cast<uint8_t>(m.captured(3).toInt()),
+                                static_cast<uint8_t>(m.captured(1).toInt())};
+        QCOMPARE(bt::checkPlayerMove(before, move.src, move.dst, move.count), bt::MoveRule::ok);
+        const int shortest = shortestFrom(before);
+        QVERIFY(shortest > 2);
+        QCOMPARE(shortestFrom(after(before, move)), shortest);
+
+        // The blocks are gone from their slots for a moment, then back.
+        QVERIFY(rig.gamebox->blinking());
+        QVERIFY(!rig.boardShows(rig.game()));
+        QTRY_VERIFY(!rig.gamebox->blinking());
+        QVERIFY(rig.boardShows(rig.game()));
+        QCOMPARE(rig.game().lastMove, before.lastMove);  // nothing else changed
+    }
+
+    // With "warn when stuck", a move after which the game can no longer be won brings the
+    // warning; a move that keeps it winnable says nothing.
+    void stuckWarningAfterALosingMove() {
+        WindowRig rig;
+        rig.show();
+        rig.level(2);
+        rig.mode(bt::modePlay);
+        QVERIFY(!rig.stuckbox->isChecked());  // off at start-up
+        rig.clickLeft(rig.stuckbox);
+        QVERIFY(rig.stuckbox->isChecked());
+
+        // From the start of level 2, one move that keeps a line within the limit and one that
+        // does not, as the search proves them.
+        const bt::Game start = rig.game();
+        bt::TMoveRec winning{}, losing{};
+        for (int i = 1; i <= start.moveTableSize; ++i) {
+            const bt::TMoveRec m = start.moveTable[i];
+            if (bt::checkPlayerMove(start, m.src, m.dst, m.count) != bt::MoveRule::ok) continue;
+            (shortestFrom(after(start, m)) != 0 ? winning : losing) = m;
+        }
+        QVERIFY(winning.count != 0);
+        QVERIFY(losing.count != 0);
+
+        dragMove(rig, winning);
+        QCOMPARE(int(rig.game().lastMove), 1);
+        QTest::qWait(1000);
+        QCOMPARE(rig.message(), QStringLiteral("player searches for solution"));
+
+        rig.click(rig.backBtn);
+        rig.land();
+        QCOMPARE(int(rig.game().lastMove), 0);
+        dragMove(rig, losing);
+        QCOMPARE(int(rig.game().lastMove), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.message(),
+                                  QStringLiteral("no solution from here; take back to move 1"),
+                                  kAnswerWaitMs);
+    }
+
+    // The H key gives hints in the play mode only; elsewhere the window is as it was.
+    void hintKeyOnlyInPlay() {
+        WindowRig rig;
+        rig.show();
+        rig.mode(bt::modeReplay);
+        const QString message = rig.message();
+        rig.key(Qt::Key_H);
+        QTest::qWait(200);
+        QCOMPARE(rig.message(), message);
+    }
+};
+
+QTEST_MAIN(WindowAdviceTest)
+#include "window_advice_test.moc"
