@@ -7,4 +7,8 @@ if(TARGET bricktowers)
     add_test(NAME e2e_ratio2 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_test.sh
                                           $<TARGET_FILE:bricktowers> 2)
     set_tests_properties(e2e_ratio2 PROPERTIES TIMEOUT 300)
+    # The shortest line, a hint and the stuck warning, judged by the solver tool.
+    add_test(NAME e2e_advice COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_advice.sh
+                                          $<TARGET_FILE:bricktowers>)
+    set_tests_properties(e2e_advice PROPERTIES TIMEOUT 300)
 endif()
