@@ -1,5 +1,6 @@
 # The real program on a virtual X display, driven by synthetic mouse and key events.
 if(TARGET bricktowers)
+    add_executable(screen_pixels e2e/screen_pixels.cpp)
     add_test(NAME e2e COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_test.sh
                                    $<TARGET_FILE:bricktowers>)
     set_tests_properties(e2e PROPERTIES TIMEOUT 240)

@@ -16,6 +16,9 @@
 # moment later.
 set -euo pipefail
 program=$(realpath "$1")
+# The pixel checker is built beside the program.
+pixels=$(dirname "$program")/screen_pixels
+[[ -x $pixels ]] || { echo "no pixel checker beside the program: $pixels" >&2; exit 2; }
 ratio=${2:-1}
 [[ $ratio =~ ^[1-4]$ ]] || { echo "RATIO must be a whole number from 1 to 4" >&2; exit 2; }
 work=$(mktemp -d)
@@ -171,23 +174,14 @@ black="0 0 0"
 
 # Every device pixel of a logical pixel: `ratio` rows of `ratio` pixels each.
 screen_shows() {
-    local e x y r g b what i dy row want got
+    local e x y rest
     timeout 10 import -window root -depth 8 "rgb:$work/screen.rgb" 2>/dev/null || return 1
     mismatches=()
     for e in "${expect[@]}"; do
-        read -r x y r g b what <<<"$e"
-        want=""
-        for ((i = 0; i < ratio; i++)); do want+="$r $g $b "; done
-        for ((dy = 0; dy < ratio; dy++)); do
-            row=$((oy + ratio * y + dy))
-            got=$(od -An -tu1 -v -j $(((row * screen_w + ox + ratio * x) * 3)) -N $((3 * ratio)) \
-                "$work/screen.rgb" | xargs)
-            if [[ "$got " != "$want" ]]; then
-                mismatches+=("$what at ($x,$y), device row $dy: want $r $g $b, got $got")
-                break
-            fi
-        done
-    done
+        read -r x y rest <<<"$e"
+        echo "$((ox + ratio * x)) $((oy + ratio * y)) $rest"
+    done >"$work/expected"
+    mapfile -t mismatches < <("$pixels" "$work/screen.rgb" "$screen_w" "$ratio" <"$work/expected")
     ((${#mismatches[@]} == 0))
 }
 check_screen() {
