@@ -64,7 +64,7 @@ class ShortestSearch {
 
     // Writes line() into g, which must show the position the search started from: move list
     // entries from g.moveNr on (link 0, thresholds untouched), the stacks and links as after the
-    // moves, lastMove the line's last move and moveNr := lastMove+1, as the design's search
+    // moves, lastMove the line's last move and moveNr := lastMove+1, as the game's own search
     // leaves a solution; searchStart stays. The counters are the caller's (positions() belong
     // in trialMoves, cycles() in searchCycles). False, with g unchanged, when there is no line
     // or g shows another position.
