@@ -127,7 +127,8 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     fixed_ = g.moveNr - 1;
     line_.length = 0;
     for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
-    remaining_ = g.maxMoves - fixed_;
+    // The move list holds the line: no line is longer than it, whatever the limit says.
+    remaining_ = std::min<int>(g.maxMoves, kMoveListSize) - fixed_;
     root_ = PackedPosition::fromGame(g);
     pos_ = root_;
     depth_ = 0;
