@@ -11,9 +11,9 @@ struct Runs {
     uint8_t stack[kMaxRuns];
     uint8_t color[kMaxRuns];
     uint8_t length[kMaxRuns];
-    uint8_t below[kMaxRuns];  // colour of the block under the run, 0 at the bottom of a stack
-    bool top[kMaxRuns];       // the topmost run of its stack
-    int first[kMaxStacks];    // runs first[s] .. first[s+1]-1 lie in stack s, bottom up
+    uint8_t below[kMaxRuns];    // colour of the block under the run, 0 at the bottom of a stack
+    bool top[kMaxRuns];         // the topmost run of its stack
+    int first[kMaxStacks + 1];  // runs first[s] .. first[s+1]-1 lie in stack s, bottom up
 };
 
 void findRuns(const PackedPosition& p, Runs& r) {

@@ -5,9 +5,15 @@
 // bound stay within a threshold; a pass that finds no line proves that every line needs more
 // moves than the threshold, and the next pass takes the least sum it saw above it. The bound a
 // pass learns about a position (that least sum less the moves before it) holds whatever line led
-// there, so it goes into the table and cuts the position wherever it turns up again. No pruning
-// depends on the line that led to a position, so every stored bound stays true for every later
-// search. Symmetric positions share their table entry.
+// there, so it goes into the table and cuts the position wherever it turns up again. The one
+// move left out because of the line that led to a position (the move straight back) still counts
+// in the bound learnt, so every stored bound stays true for every later search, and the table
+// serves one search after another. Positions that a symmetry of the start position maps onto
+// each other share their table entry; positions whose every way out is unsolvable are marked
+// unsolvable for good.
+//
+// A search from a given position explores the same positions in the same order however its
+// work is sliced: all its state lives in this object, and a slice ends only between positions.
 #include "shortest_search.h"
 
 #include <algorithm>
@@ -121,7 +127,8 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     fixed_ = g.moveNr - 1;
     line_.length = 0;
     for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
-    remaining_ = g.maxMoves - fixed_;
+    // The move list holds the line: no line is longer than it, whatever the limit says.
+    remaining_ = std::min<int>(g.maxMoves, kMoveListSize) - fixed_;
     root_ = PackedPosition::fromGame(g);
     pos_ = root_;
     depth_ = 0;

@@ -37,7 +37,8 @@ struct ShortestLine {
 class ShortestSearch {
   public:
     // `memoryBytes` caps the memory the search uses: most of it holds learnt bounds, a part
-    // the quick first search for a line (beam search).
+    // the quick first search for a line (beam search). Throws std::bad_alloc when the system
+    // cannot give it.
     explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory);
     ~ShortestSearch();
     ShortestSearch(const ShortestSearch&) = delete;
@@ -52,7 +53,8 @@ class ShortestSearch {
 
     ShortestOutcome outcome() const;
     bool finished() const { return outcome() != ShortestOutcome::searching; }
-    // Proven: every line from the start position has at least this many moves in all.
+    // Proven: every line through the fixed moves has at least this many moves in all;
+    // 255 when the position cannot be solved at all.
     int lowerBound() const;
     // The best line found so far (length 0 when none), the fixed moves first.
     const ShortestLine& line() const;
@@ -64,7 +66,7 @@ class ShortestSearch {
 
     // Writes line() into g, which must show the position the search started from: move list
     // entries from g.moveNr on (link 0, thresholds untouched), the stacks and links as after the
-    // moves, lastMove the line's last move and moveNr := lastMove+1, as the design's search
+    // moves, lastMove the line's last move and moveNr := lastMove+1, as the game's own search
     // leaves a solution; searchStart stays. The counters are the caller's (positions() belong
     // in trialMoves, cycles() in searchCycles). False, with g unchanged, when there is no line
     // or g shows another position.

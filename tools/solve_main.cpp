@@ -52,7 +52,7 @@ struct Options {
     int64_t maxPositions = 0;    // 0: search to the end
     std::string file;            // start from this puzzle file instead of level, limit, moves
     std::string save;            // write the game here after the search
-    bool shortest = false;       // the shortest-line search instead of the design's search
+    bool shortest = false;       // the shortest-line search instead of the game's own search
     double maxSeconds = 0;       // 0: no time limit
     int64_t memoryMiB = 512;
     bool help = false;
@@ -228,7 +228,7 @@ const char* resultText(bt::ShortestOutcome o) {
 }
 
 // Searches for a shortest line until it is proven or a limit stops it; the game then holds the
-// line found, as after the design's search. Returns the exit status.
+// line found, as after the game's own search. Returns the exit status.
 int searchShortest(const Options& options, bt::Game& game) {
     std::unique_ptr<bt::ShortestSearch> search;
     try {

@@ -135,6 +135,9 @@ TEST(DeadPosition, NeverClaimsASolvablePositionAndCatchesParkedColours) {
     // Level 3: fives parked in stack 1, fours in stack 5, threes in 4, twos in 3, ones in 2.
     const test::Stacks circle = {0x55511, 0x11, 0x2222, 0x333, 0x4444};
     EXPECT_TRUE(provablyUnsolvable(PackedPosition::fromGame(gameWith(3, circle))));
+    // Every level's start, nine stacks included, is not claimed.
+    for (int level = 1; level <= 7; ++level)
+        EXPECT_FALSE(provablyUnsolvable(PackedPosition::fromGame(newGame(level))));
     // A search from there ends at once.
     ShortestSearch search(std::size_t{1} << 20);
     search.start(gameWith(3, circle));

@@ -143,7 +143,7 @@ TEST(ShortestSearch, ProvesTheReferenceNumberOfMovesOfLevelFive) {
     EXPECT_TRUE(replaysAndSolves(g, search.line()));
 }
 
-// The design's search finds nothing here at any rating; a line of 17 moves in all exists.
+// The game's own search finds nothing here at any rating; a line of 17 moves in all exists.
 TEST(ShortestSearch, FindsTheLevelTwoLineTheRatedSearchMisses) {
     ShortestSearch search(kTestMemory);
     const Game g = withMoves(2, {{2, 3, 1}}, 18);

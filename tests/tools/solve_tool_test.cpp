@@ -322,7 +322,7 @@ TEST(SolveTool, ShortestReportsEachResult) {
     } cases[] = {
         {"--level 1 --shortest", 1, "shortest", 7, 7, ""},
         {"--level 4 --shortest --memory 64", 4, "shortest", 37, 37, ""},
-        // The design's search finds nothing here; the player's move stays first.
+        // The game's own search finds nothing here; the player's move stays first.
         {"--level 2 --moves 2-3-1 --shortest", 2, "shortest", 17, 17, "2-3-1 "},
         {"--level 2 --limit 14 --shortest", 2, "no solution", 0, 15, ""},
         {"--level 3 --moves \"1-2-2 1-4-2\" --limit 19 --shortest", 3, "no solution", 0, 20, ""},
@@ -368,8 +368,8 @@ TEST(SolveTool, ShortestSavesItsLine) {
     EXPECT_EQ(loaded.result, "shortest");
     EXPECT_EQ(loaded.line, saved.line);
     EXPECT_EQ(loaded.moves, 26);
-    const ToolRun design = runTool("--file " + file);
-    EXPECT_TRUE(design.out.starts_with("result: no solution\nmoves: 26\n")) << design.out;
+    const ToolRun ownSearch = runTool("--file " + file);
+    EXPECT_TRUE(ownSearch.out.starts_with("result: no solution\nmoves: 26\n")) << ownSearch.out;
 }
 
 TEST(SolveTool, ShortestRefusesBadValuesWithOneLine) {
