@@ -227,6 +227,15 @@ const char* resultText(bt::ShortestOutcome o) {
     }
 }
 
+// --save: false, with the reason on the error stream, when the file cannot be written.
+bool saveGame(const Options& options, const bt::Game& game) {
+    if (options.save.empty()) return true;
+    const bt::FileResult saved =
+        bt::savePuzzleFile(QString::fromLocal8Bit(options.save.c_str()), game);
+    if (!saved.ok) std::fprintf(stderr, "bricktowers-solve: %s\n", saved.error.c_str());
+    return saved.ok;
+}
+
 // Searches for a shortest line until it is proven or a limit stops it; the game then holds the
 // line found, as after the game's own search. Returns the exit status.
 int searchShortest(const Options& options, bt::Game& game) {
@@ -253,14 +262,7 @@ int searchShortest(const Options& options, bt::Game& game) {
     search->writeLine(game);
     game.trialMoves += search->positions();
     game.searchCycles += search->cycles();
-    if (!options.save.empty()) {
-        const bt::FileResult saved =
-            bt::savePuzzleFile(QString::fromLocal8Bit(options.save.c_str()), game);
-        if (!saved.ok) {
-            std::fprintf(stderr, "bricktowers-solve: %s\n", saved.error.c_str());
-            return 2;
-        }
-    }
+    if (!saveGame(options, game)) return 2;
     // A position that cannot be solved at all has no finite bound: the limit plus one holds.
     int bound = search->lowerBound();
     if (outcome == bt::ShortestOutcome::noSolution) bound = std::min(bound, game.maxMoves + 1);
@@ -299,14 +301,7 @@ int main(int argc, char** argv) {
         if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
     }
     const auto searchTime = std::chrono::steady_clock::now() - started;
-    if (!options.save.empty()) {
-        const bt::FileResult saved =
-            bt::savePuzzleFile(QString::fromLocal8Bit(options.save.c_str()), game);
-        if (!saved.ok) {
-            std::fprintf(stderr, "bricktowers-solve: %s\n", saved.error.c_str());
-            return 2;
-        }
-    }
+    if (!saveGame(options, game)) return 2;
     printReport(game, r, searchTime);
     return 0;
 }
