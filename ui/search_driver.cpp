@@ -72,8 +72,8 @@ void SearchDriver::enterSearchMode() {
         g.searchStart = std::max<uint8_t>(
             g.searchStart, static_cast<uint8_t>(firstSearchableMove(g, g.moveNr - 1)));
     clearSearchCounters();
-    computeThresholds(session_.game);
-    view_.showGame(session_.game);
+    computeThresholds(g);
+    view_.showGame(g);
     view_.setGoEnabled(true);
     view_.setGoCaption("go");
     view_.setMessage(kMsgStartSearch);
