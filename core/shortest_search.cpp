@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 #include "beam_search.h"
 #include "cycle_timer.h"
@@ -466,6 +467,19 @@ std::size_t ShortestSearch::memoryBytes() const {
 
 void ShortestSearch::forget() {
     impl_->table_.clear();
+}
+
+std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes,
+                                                   std::size_t leastBytes) {
+    std::size_t bytes = memoryBytes;
+    for (;;) {
+        try {
+            return std::make_unique<ShortestSearch>(bytes);
+        } catch (const std::bad_alloc&) {
+        }
+        if (bytes <= leastBytes) return nullptr;
+        bytes = std::max(bytes / 2, leastBytes);
+    }
 }
 
 }  // namespace bt

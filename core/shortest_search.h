@@ -83,4 +83,9 @@ class ShortestSearch {
     std::unique_ptr<Impl> impl_;
 };
 
+// A search with `memoryBytes`, or, where the system cannot give that much, with half as much and
+// so on down to `leastBytes`; null when not even that is to be had.
+std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes,
+                                                   std::size_t leastBytes = std::size_t{16} << 20);
+
 }  // namespace bt

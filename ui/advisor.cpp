@@ -70,14 +70,15 @@ void Advisor::workerLoop() {
 // The search's table is made on the worker, at the first question: the window never waits for
 // it. Both parts of an answer share one budget of time.
 AdvisorAnswer Advisor::work(const Question& q) {
-    if (!search_) search_ = std::make_unique<ShortestSearch>(memoryBytes_);
+    if (!search_) search_ = makeShortestSearch(memoryBytes_);
+    AdvisorAnswer answer;
+    answer.question = q.kind;
+    answer.asked = q.game;
+    if (!search_) return answer;  // without memory for a search nothing is known
     const auto start = std::chrono::steady_clock::now();
     SearchBudget budget;
     budget.seconds = kHintSeconds;
     budget.cancel = &cancel_;
-    AdvisorAnswer answer;
-    answer.question = q.kind;
-    answer.asked = q.game;
     answer.verdict = q.kind == AdvisorAnswer::Question::hint
                          ? findHint(*search_, q.game, budget)
                          : judgePosition(*search_, q.game, budget);

@@ -228,7 +228,8 @@ void SearchDriver::workerLoop() {
 // One slice of the shortest-line search, on the worker. The searched game shows the position
 // after the fixed moves with the best line so far, and counts the search's positions and time.
 SliceResult SearchDriver::shortestSlice() {
-    if (!shortest_) shortest_ = std::make_unique<ShortestSearch>(shortestMemory_);
+    if (!shortest_) shortest_ = makeShortestSearch(shortestMemory_);
+    if (!shortest_) return sliceNoSolution;  // reported as the memory it lacks
     if (shortestAfresh_) {
         shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);
         shortest_->start(shortestFrom_);
@@ -304,7 +305,8 @@ void SearchDriver::reportStop(SliceResult result) {
                                  : kMsgSolved);
             break;
         case SearchState::noSolution:
-            view_.setMessage(kMsgNoSolution);
+            view_.setMessage(kind_ == SearchKind::shortestLine && !shortest_ ? kMsgNoMemory
+                                                                             : kMsgNoSolution);
             break;
         default:
             view_.setMessage(kMsgPaused);

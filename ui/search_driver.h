@@ -25,6 +25,7 @@ inline constexpr const char* kMsgSearching = "searching in progress...";
 inline constexpr const char* kMsgPaused = "pauze";
 inline constexpr const char* kMsgSolved = "puzzle solved";
 inline constexpr const char* kMsgNoSolution = "no solution";
+inline constexpr const char* kMsgNoMemory = "not enough memory for the shortest line";
 
 // The search as the window sees it. The numbers are the ones the state report and the
 // searchStopped signal carry.
