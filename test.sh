@@ -13,7 +13,10 @@ echo "== Source format (.clang-format)"
 tools/check-format.sh
 
 echo "== Sanitizer build (build-asan)"
+# Line tables are all a sanitizer's report needs, and they build much faster than full
+# debugging information.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DBRICKTOWERS_SANITIZE=ON -DBRICKTOWERS_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
