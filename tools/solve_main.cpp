@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -72,11 +73,62 @@ Int parseNumber(std::string_view text, std::string_view option) {
     return value;
 }
 
+// What the options that take a value have given so far, for the checks across options.
+struct OptionsSeen {
+    bool limit = false;
+    bool setUp = false;           // any of --level, --limit, --rating, --moves
+    bool shortestOption = false;  // --max-seconds or --memory
+};
+
+bool takesValue(std::string_view arg) {
+    return arg == "--level" || arg == "--limit" || arg == "--rating" || arg == "--moves" ||
+           arg == "--max-positions" || arg == "--file" || arg == "--save" ||
+           arg == "--max-seconds" || arg == "--memory";
+}
+
+void takeValue(std::string_view arg, std::string_view value, Options& o, OptionsSeen& seen) {
+    if (arg == "--file" || arg == "--save") {
+        if (value.empty()) throw BadInput{std::string(arg) + ": file name missing"};
+        (arg == "--file" ? o.file : o.save) = value;
+    } else if (arg == "--max-seconds") {
+        seen.shortestOption = true;
+        o.maxSeconds = parseNumber<double>(value, arg);
+        if (!(o.maxSeconds > 0)) throw BadInput{"--max-seconds: must be above 0"};
+    } else if (arg == "--memory") {
+        seen.shortestOption = true;
+        o.memoryMiB = parseNumber<int64_t>(value, arg);
+        if (o.memoryMiB < 1 || o.memoryMiB > 1 << 20)
+            throw BadInput{"--memory: " + std::string(value) +
+                           " is not a size in MiB (1..1048576)"};
+    } else if (arg == "--max-positions") {
+        o.maxPositions = parseNumber<int64_t>(value, arg);
+        if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
+    } else if (arg == "--level") {
+        seen.setUp = true;
+        o.level = parseNumber<int>(value, arg);
+        if (o.level < 1 || o.level > bt::kLevelCount)
+            throw BadInput{"--level: " + std::string(value) + " is not a level (1..7)"};
+    } else if (arg == "--limit") {
+        seen.setUp = seen.limit = true;
+        o.limit = parseNumber<int>(value, arg);
+    } else if (arg == "--rating") {
+        seen.setUp = true;
+        const auto* name = std::find(std::begin(bt::ratingNames), std::end(bt::ratingNames), value);
+        if (name == std::end(bt::ratingNames))
+            throw BadInput{"--rating: \"" + std::string(value) +
+                           "\" is not one of off, low, medium, high"};
+        o.rating = static_cast<int>(name - std::begin(bt::ratingNames));
+    } else {  // --moves
+        seen.setUp = true;
+        bt::ParsedMoves parsed = bt::parseMoves(value);
+        if (!parsed.error.empty()) throw BadInput{"--moves: " + parsed.error};
+        o.moves = std::move(parsed.moves);
+    }
+}
+
 Options parseOptions(int argc, char** argv) {
     Options o;
-    bool haveLimit = false;
-    bool haveSetUp = false;           // any of --level, --limit, --rating, --moves
-    bool haveShortestOption = false;  // --max-seconds or --memory
+    OptionsSeen seen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -87,66 +139,21 @@ Options parseOptions(int argc, char** argv) {
             o.shortest = true;
             continue;
         }
-        if (arg == "--max-seconds" || arg == "--memory") {
-            if (i + 1 >= argc) throw BadInput{std::string(arg) + ": value missing"};
-            const std::string_view value = argv[++i];
-            haveShortestOption = true;
-            if (arg == "--max-seconds") {
-                o.maxSeconds = parseNumber<double>(value, arg);
-                if (!(o.maxSeconds > 0)) throw BadInput{"--max-seconds: must be above 0"};
-            } else {
-                o.memoryMiB = parseNumber<int64_t>(value, arg);
-                if (o.memoryMiB < 1 || o.memoryMiB > 1 << 20)
-                    throw BadInput{"--memory: " + std::string(value) +
-                                   " is not a size in MiB (1..1048576)"};
-            }
-            continue;
-        }
-        if (arg != "--level" && arg != "--limit" && arg != "--rating" && arg != "--moves" &&
-            arg != "--max-positions" && arg != "--file" && arg != "--save")
+        if (!takesValue(arg))
             throw BadInput{"unknown option \"" + std::string(arg) + "\" (see --help)"};
         if (i + 1 >= argc) throw BadInput{std::string(arg) + ": value missing"};
-        const std::string_view value = argv[++i];
-        if (arg == "--file" || arg == "--save") {
-            if (value.empty()) throw BadInput{std::string(arg) + ": file name missing"};
-            (arg == "--file" ? o.file : o.save) = value;
-            continue;
-        }
-        haveSetUp = haveSetUp || arg != "--max-positions";
-        if (arg == "--level") {
-            o.level = parseNumber<int>(value, arg);
-            if (o.level < 1 || o.level > bt::kLevelCount)
-                throw BadInput{"--level: " + std::string(value) + " is not a level (1..7)"};
-        } else if (arg == "--limit") {
-            o.limit = parseNumber<int>(value, arg);
-            haveLimit = true;
-        } else if (arg == "--rating") {
-            int item = -1;
-            for (int r = 0; r < 4; ++r)
-                if (value == bt::ratingNames[r]) item = r;
-            if (item < 0)
-                throw BadInput{"--rating: \"" + std::string(value) +
-                               "\" is not one of off, low, medium, high"};
-            o.rating = item;
-        } else if (arg == "--moves") {
-            bt::ParsedMoves parsed = bt::parseMoves(value);
-            if (!parsed.error.empty()) throw BadInput{"--moves: " + parsed.error};
-            o.moves = std::move(parsed.moves);
-        } else {
-            o.maxPositions = parseNumber<int64_t>(value, arg);
-            if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
-        }
+        takeValue(arg, argv[++i], o, seen);
     }
-    if (haveShortestOption && !o.shortest)
+    if (seen.shortestOption && !o.shortest)
         throw BadInput{"--max-seconds and --memory belong to --shortest"};
     if (!o.file.empty()) {
-        if (haveSetUp)
+        if (seen.setUp)
             throw BadInput{"--file cannot be combined with --level, --limit, --rating or --moves"};
         return o;
     }
     if (o.level == 0) throw BadInput{"--level is required (see --help)"};
     const auto range = bt::movesLimitRange(o.level);
-    if (!haveLimit) o.limit = range.max;
+    if (!seen.limit) o.limit = range.max;
     if (o.limit < range.min || o.limit > range.max)
         throw BadInput{"--limit: " + std::to_string(o.limit) + " is outside level " +
                        std::to_string(o.level) + "'s range " + std::to_string(range.min) + ".." +
