@@ -9,21 +9,8 @@ set -euo pipefail
 program=$(realpath "$1")
 ratio=$2
 output=$3
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    local pid
-    for pid in "$app_pid" "$xvfb_pid"; do
-        if [[ -n $pid ]]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=private-display.sh
+source "$(dirname "$0")/private-display.sh"
 
 # scaled N: a logical length in device pixels, rounded.
 scaled() { awk -v n="$1" -v r="$ratio" 'BEGIN { printf "%d", n * r + 0.5 }'; }
@@ -38,16 +25,11 @@ wait_for() {
     done
 }
 
-timeout 600 Xvfb -displayfd 3 -screen 0 "$(scaled 1280)x$(scaled 800)x24" -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [[ -f $work/display && $(wc -l <"$work/display") -ge 1 ]]; }
-wait_for 20 display_ready || {
+start_display "$(scaled 1280)" "$(scaled 800)" 600 || {
     echo "the X server did not start" >&2
     exit 1
 }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$ratio XDG_RUNTIME_DIR=$work/runtime
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$ratio XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 BRICKTOWERS_STATE_FILE=$work/state timeout 600 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!

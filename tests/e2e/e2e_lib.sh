@@ -21,22 +21,9 @@ pixels=$(dirname "$program")/screen_pixels
 [[ -x $pixels ]] || { echo "no pixel checker beside the program: $pixels" >&2; exit 2; }
 ratio=${2:-1}
 [[ $ratio =~ ^[1-4]$ ]] || { echo "RATIO must be a whole number from 1 to 4" >&2; exit 2; }
-work=$(mktemp -d)
+# shellcheck source=../../tools/private-display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/private-display.sh"
 state_file=$work/state
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    local pid
-    for pid in "$app_pid" "$xvfb_pid"; do
-        if [[ -n $pid ]]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 fail() {
@@ -77,18 +64,7 @@ wait_until() {
 
 # --- The X server and the program
 
-# -displayfd lets the server pick a free display and report it: no race with other servers.
-# Both processes run under `timeout`, so that they end even if this script is killed outright.
-timeout 300 Xvfb -displayfd 3 -screen 0 $((1280 * ratio))x$((800 * ratio))x24 -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [[ $(wc -l <"$work/display") -ge 1 ]]; }
-wait_until "the X server" 20 display_ready || {
-    cat "$work/xvfb.log" >&2
-    fail "the X server did not start"
-}
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_display $((1280 * ratio)) $((800 * ratio)) 300 || fail "the X server did not start"
 echo "X server on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb
