@@ -9,7 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 ratio=$2
 output=$3
-# shellcheck source=private-display.sh
+# shellcheck source=SCRIPTDIR/private-display.sh
 source "$(dirname "$0")/private-display.sh"
 
 # scaled N: a logical length in device pixels, rounded.

@@ -21,7 +21,7 @@ pixels=$(dirname "$program")/screen_pixels
 [[ -x $pixels ]] || { echo "no pixel checker beside the program: $pixels" >&2; exit 2; }
 ratio=${2:-1}
 [[ $ratio =~ ^[1-4]$ ]] || { echo "RATIO must be a whole number from 1 to 4" >&2; exit 2; }
-# shellcheck source=../../tools/private-display.sh
+# shellcheck source=SCRIPTDIR/../../tools/private-display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/private-display.sh"
 state_file=$work/state
 trap 'exit 1' INT TERM HUP
