@@ -597,7 +597,9 @@ void Tform1::takeMoveBack() {
     askIfStuck();
 }
 
+// A solved game has no next move; its congratulations stay on the message line.
 void Tform1::askForHint() {
+    if (isSolved(session_.game)) return;
     setMessageText(kMsgLookingForHint);
     advisor_->askHint(session_.game);
 }

@@ -1,6 +1,7 @@
 // The shortest line, hints and the stuck warning in the real window: what the player sees.
 #include <QRegularExpression>
 
+#include "core/move_notation.h"
 #include "core/position_verdict.h"
 #include "core/shortest_search.h"
 #include "window_rig.h"
@@ -177,6 +178,21 @@ class WindowAdviceTest : public QObject {
         rig.key(Qt::Key_H);
         QTest::qWait(200);
         QCOMPARE(rig.message(), message);
+    }
+
+    // A solved game has no next move to hint at: the congratulations stay.
+    void hintKeyOnASolvedGame() {
+        WindowRig rig;
+        rig.show();
+        rig.level(1);
+        rig.mode(bt::modePlay);
+        for (const char* move : {"1-3-2", "2-1-2", "3-2-2", "1-2-1", "3-1-2", "2-3-2", "1-2-1"})
+            dragMove(rig, bt::parseMoves(move).moves.at(0));
+        QVERIFY(bt::isSolved(rig.game()));
+        const QString solved = rig.message();
+        rig.key(Qt::Key_H);
+        QTest::qWait(500);
+        QCOMPARE(rig.message(), solved);
     }
 };
 
