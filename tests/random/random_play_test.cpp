@@ -565,13 +565,23 @@ class RandomPlayTest : public QObject {
 
     // A running search asked to pause through the go button stops within a bounded wait. The
     // mouse is let go first: while a button is held, the control that took the press gets the
-    // click.
+    // click. A search that an earlier request stops may report its stop while the click is under
+    // way (between the press and the release, which is when the button acts): the click then
+    // starts it again, as it would for a user, and a second click pauses it.
     bool stopSearch() {
         if (!running()) return true;
         releaseButtons();
         if (!rig_->goBtn->isEnabled() || form().session().gameMode != bt::modeSearch)
             return fail("a search runs but the go button cannot pause it");
-        run({Op::click, ctlGo});
+        int stops = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            &form().driver(), &bt::SearchDriver::searchStopped, [&stops](int) { ++stops; });
+        for (int click = 0; click < 2 && running(); ++click) {
+            const int stopsBefore = stops;
+            run({Op::click, ctlGo});
+            if (stops == stopsBefore) break;
+        }
+        QObject::disconnect(counting);
         if (!waitFor([&] { return !running(); }, kSearchStopMs))
             return fail("the search did not stop after a pause request; it started from " +
                         describe(startedFrom_));
