@@ -57,14 +57,14 @@ void reportCopies(benchmark::State& state, const Board& b, const bt::CopyStats& 
 // flushBoard, drawFloating, flushView.
 void BM_DragStep(benchmark::State& state) {
     Board b(3);
-    b.session.gameMode = bt::modePlay;
-    b.board.gameboxMouseMove(200, 210);
-    b.board.gameboxMouseDown(200, 210);
+    b.session.gameMode = bt::GameMode::play;
+    b.board.mouseMovedTo(200, 210);
+    b.board.mousePressedAt(200, 210);
     const bt::CopyStats before = b.board.viewCopies();
     int i = 0;
     for (auto _ : state) {
         const int d = i++ & 7;
-        b.board.gameboxMouseMove(200 + 4 * d, 210 - 2 * d);
+        b.board.mouseMovedTo(200 + 4 * d, 210 - 2 * d);
     }
     reportCopies(state, b, before, b.board.viewCopies());
 }
@@ -75,8 +75,8 @@ void BM_FlightStep(benchmark::State& state) {
     bt::Game& g = b.session.game;
     g.moveList[1].moveIndex = static_cast<uint8_t>(bt::moveTableIndex(g, 1, 9, 2));
     g.lastMove = 1;
-    b.session.gameMode = bt::modeReplay;
-    b.board.timer1().setInterval(24 * 3600 * 1000);  // the benchmark drives the ticks
+    b.session.gameMode = bt::GameMode::replay;
+    b.board.flightTimer().setInterval(24 * 3600 * 1000);  // the benchmark drives the ticks
     bt::stepForward(g, b.view);
     const bt::CopyStats before = b.board.viewCopies();
     int64_t landings = 0;

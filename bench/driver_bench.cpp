@@ -62,7 +62,7 @@ struct Window {
         g.maxMoves = static_cast<uint8_t>(limit);
         g.ratingItem = static_cast<uint8_t>(rating);
         bt::setRatingExponent(g);
-        session.gameMode = bt::modeSearch;
+        session.gameMode = bt::GameMode::search;
         board.show();
         panel.show();
         QApplication::processEvents();
@@ -81,7 +81,7 @@ void BM_DriverSearch(benchmark::State& state) {
         QEventLoop loop;
         QObject::connect(&w.driver, &bt::SearchDriver::searchStopped, &loop, &QEventLoop::quit);
         const auto start = std::chrono::steady_clock::now();
-        w.driver.goBtnClick();
+        w.driver.onGoClicked();
         loop.exec();
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(wall.count());

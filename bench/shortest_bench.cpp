@@ -63,7 +63,7 @@ void BM_StuckVerdict(benchmark::State& state) {
         for (int game = 0; game < games; ++game) {
             bt::Game g = freshGame(level);
             for (;;) {
-                std::vector<bt::TMoveRec> moves;
+                std::vector<bt::Move> moves;
                 for (int src = 1; src <= g.colors(); ++src)
                     for (int dst = 1; dst <= g.colors(); ++dst)
                         for (int count = 1; count <= 2; ++count)
@@ -72,7 +72,7 @@ void BM_StuckVerdict(benchmark::State& state) {
                                                  static_cast<uint8_t>(dst),
                                                  static_cast<uint8_t>(count)});
                 if (moves.empty()) break;
-                const bt::TMoveRec m = moves[random() % moves.size()];
+                const bt::Move m = moves[random() % moves.size()];
                 bt::commitPlayerMove(g, m.src, m.dst, m.count);
                 const auto t0 = std::chrono::steady_clock::now();
                 const bt::PositionVerdict v = bt::judgePosition(search, g, budget);

@@ -29,7 +29,7 @@ void BM_Level7First20M(benchmark::State& state) {
     int64_t positions = 0;
     for (auto _ : state) {
         bt::Game g = freshSearch(7, 111);
-        while (g.trialMoves < 20'000'000 && bt::searchSlice(g) == bt::sliceBudgetUsed) {
+        while (g.trialMoves < 20'000'000 && bt::searchSlice(g) == bt::SliceResult::budgetUsed) {
         }
         positions += g.trialMoves;
         benchmark::DoNotOptimize(g.moveNr);
@@ -44,9 +44,9 @@ void BM_Level5Solved(benchmark::State& state) {
     for (auto _ : state) {
         bt::Game g = freshSearch(5, 65);
         bt::SliceResult r;
-        while ((r = bt::searchSlice(g)) == bt::sliceBudgetUsed) {
+        while ((r = bt::searchSlice(g)) == bt::SliceResult::budgetUsed) {
         }
-        if (r != bt::sliceSolved) state.SkipWithError("level 5 was not solved");
+        if (r != bt::SliceResult::solved) state.SkipWithError("level 5 was not solved");
         positions += g.trialMoves;
     }
     reportRate(state, positions);

@@ -13,7 +13,7 @@ inline constexpr int kMoveListSize = 150;
 
 // One stack. blocks[0] always holds `home`, so the top colour of a stack is
 // blocks[height] whether it is empty or not (an empty stack accepts only its own colour).
-struct TStackRec {
+struct Stack {
     uint8_t home = 0;                   // own colour: k for stack k in play, 0 otherwise
     uint8_t blocks[kMaxRows + 1] = {};  // 1..height bottom first; [0] mirrors home
     uint8_t height = 0;
@@ -29,13 +29,13 @@ struct TStackRec {
     bool searchCanTake(int count) const { return height - homeRun >= count; }
 };
 
-struct TMoveRec {
+struct Move {
     uint8_t src = 0;
     uint8_t dst = 0;
     uint8_t count = 0;
 };
 
-struct TMoveListRec {
+struct MoveListEntry {
     uint8_t moveIndex = 0;  // 1..moveTableSize; 0 marks an empty entry
     uint8_t link = 0;       // 1 when the move carries on the move before it
     uint8_t threshold = 0;  // least homeRun sum the search accepts after this move
@@ -44,14 +44,14 @@ struct TMoveListRec {
 // Every array is 1-based where the game counts from 1; element 0 is unused.
 struct Game {
     uint8_t level = 1;
-    TStackRec stacks[kMaxStacks + 1];
-    TMoveRec moveTable[kMoveTableMax + 1];
+    Stack stacks[kMaxStacks + 1];
+    Move moveTable[kMoveTableMax + 1];
     uint8_t moveTableSize = 0;
     uint8_t pairCount = 0;
     uint8_t movesPerSrc = 0;
     uint8_t maxMoves = 0;
 
-    TMoveListRec moveList[kMoveListSize + 1];
+    MoveListEntry moveList[kMoveListSize + 1];
     uint8_t moveNr = 1;
     uint8_t lastMove = 0;
     uint8_t searchStart = 1;
@@ -62,12 +62,10 @@ struct Game {
     int64_t trialMoves = 0;
     int64_t searchCycles = 0;
 
-    const TLevelInfo& info() const { return levelTable[level]; }
+    const LevelInfo& info() const { return levelTable[level]; }
     uint8_t colors() const { return levelTable[level].colors; }
     uint8_t rows() const { return levelTable[level].rows; }
-    const TMoveRec& moveOf(int moveNumber) const {
-        return moveTable[moveList[moveNumber].moveIndex];
-    }
+    const Move& moveOf(int moveNumber) const { return moveTable[moveList[moveNumber].moveIndex]; }
 };
 
 }  // namespace bt

@@ -5,7 +5,7 @@
 
 namespace bt {
 
-struct TLevelInfo {
+struct LevelInfo {
     uint8_t colors;    // colours = stacks in play
     uint8_t rows;      // capacity of every stack in blocks
     uint8_t parMoves;  // reference number of moves
@@ -16,7 +16,7 @@ inline constexpr int kMaxColors = 9;
 inline constexpr int kMaxRows = 11;
 
 // Indexed 1..7; entry 0 is a zero placeholder so that levelTable[level] reads naturally.
-inline constexpr TLevelInfo levelTable[kLevelCount + 1] = {
+inline constexpr LevelInfo levelTable[kLevelCount + 1] = {
     {0, 0, 0}, {3, 4, 7}, {4, 7, 15}, {5, 7, 26}, {6, 8, 37}, {7, 9, 52}, {8, 10, 68}, {9, 11, 89},
 };
 

@@ -88,7 +88,7 @@ void takeBack(Game& g, GameView& view) {
     --g.moveNr;
     --g.lastMove;
     if (g.searchStart > g.moveNr) g.searchStart = g.moveNr;
-    const TMoveRec e = g.moveOf(g.moveNr);
+    const Move e = g.moveOf(g.moveNr);
     view.startBackwardFlight(g.moveNr);
     applyMove(g, e.dst, e.src, e.count, Direction::backward);
     view.showMoveList();
@@ -97,7 +97,7 @@ void takeBack(Game& g, GameView& view) {
 
 void stepForward(Game& g, GameView& view) {
     if (g.moveNr > g.lastMove) return;
-    const TMoveRec e = g.moveOf(g.moveNr);
+    const Move e = g.moveOf(g.moveNr);
     view.startForwardFlight(g.moveNr);
     applyMove(g, e.src, e.dst, e.count, Direction::forward);
     ++g.moveNr;
@@ -107,7 +107,7 @@ void stepForward(Game& g, GameView& view) {
 void stepBack(Game& g, GameView& view) {
     if (g.moveNr == 1) return;
     --g.moveNr;
-    const TMoveRec e = g.moveOf(g.moveNr);
+    const Move e = g.moveOf(g.moveNr);
     view.startBackwardFlight(g.moveNr);
     applyMove(g, e.dst, e.src, e.count, Direction::backward);
     view.showMoveList();
@@ -148,7 +148,7 @@ int firstSearchableMove(const Game& g, int moves) {
     setStartPosition(replay, quiet);
     int searchable = 1;
     for (int i = 1; i <= moves; ++i) {
-        const TMoveRec& m = replay.moveOf(i);
+        const Move& m = replay.moveOf(i);
         if (!replay.stacks[m.src].searchCanTake(m.count)) searchable = i + 1;
         applyMove(replay, m.src, m.dst, m.count, Direction::forward);
         ++replay.moveNr;

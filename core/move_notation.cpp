@@ -3,7 +3,7 @@
 
 namespace bt {
 
-std::string formatMove(const TMoveRec& move, bool link) {
+std::string formatMove(const Move& move, bool link) {
     std::string s = std::to_string(move.src) + '-' + std::to_string(move.dst) + '-' +
                     std::to_string(move.count);
     if (link) s += 'L';
@@ -26,7 +26,7 @@ bool isDigit(char c) {
 }
 
 // "S-D-C" or "S-D-CL" with single digits.
-bool parseWord(std::string_view w, TMoveRec& move) {
+bool parseWord(std::string_view w, Move& move) {
     if (!w.empty() && w.back() == 'L') w.remove_suffix(1);
     if (w.size() != 5 || w[1] != '-' || w[3] != '-') return false;
     if (!isDigit(w[0]) || !isDigit(w[2]) || !isDigit(w[4])) return false;
@@ -49,7 +49,7 @@ ParsedMoves parseMoves(std::string_view text) {
         while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\n')
             ++end;
         const std::string_view word = text.substr(pos, end - pos);
-        TMoveRec move;
+        Move move;
         if (!parseWord(word, move)) {
             parsed.error = "malformed move \"" + std::string(word) + "\" (expected S-D-C)";
             parsed.moves.clear();

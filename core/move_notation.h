@@ -10,12 +10,12 @@
 namespace bt {
 
 // "3-4-1", or "3-4-1L" when `link` is set.
-std::string formatMove(const TMoveRec& move, bool link = false);
+std::string formatMove(const Move& move, bool link = false);
 // Moves 1..lastMove of the list, separated by blanks, each with its link mark.
 std::string formatLine(const Game& g);
 
 struct ParsedMoves {
-    std::vector<TMoveRec> moves;
+    std::vector<Move> moves;
     std::string error;  // empty when every word was a move; else names the first bad word
 };
 

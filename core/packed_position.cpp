@@ -8,7 +8,7 @@ PackedPosition PackedPosition::fromGame(const Game& g) {
     p.colors_ = g.colors();
     p.rows_ = g.rows();
     for (int s = 0; s < p.colors_; ++s) {
-        const TStackRec& st = g.stacks[s + 1];
+        const Stack& st = g.stacks[s + 1];
         p.height_[s] = st.height;
         for (int i = 0; i < st.height; ++i)
             p.word_[s] |= static_cast<uint64_t>(st.blocks[i + 1] & 15) << (4 * i);
@@ -72,11 +72,11 @@ bool operator==(const PackedPosition& a, const PackedPosition& b) {
     return true;
 }
 
-TMoveRec toMoveRec(const PackedMove& m) {
+Move toMoveRec(const PackedMove& m) {
     return {static_cast<uint8_t>(m.src + 1), static_cast<uint8_t>(m.dst + 1), m.count};
 }
 
-PackedMove toPackedMove(const TMoveRec& m) {
+PackedMove toPackedMove(const Move& m) {
     return {static_cast<uint8_t>(m.src - 1), static_cast<uint8_t>(m.dst - 1), m.count};
 }
 

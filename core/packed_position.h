@@ -58,7 +58,7 @@ class PackedPosition {
 };
 
 // The game's (src, dst, count) with 1-based stacks, and back.
-TMoveRec toMoveRec(const PackedMove& m);
-PackedMove toPackedMove(const TMoveRec& m);
+Move toMoveRec(const PackedMove& m);
+PackedMove toPackedMove(const Move& m);
 
 }  // namespace bt

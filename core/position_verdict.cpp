@@ -84,7 +84,7 @@ Game gameAfter(const Game& g, int moves) {
     Game c = g;
     while (c.moveNr - 1 > moves) {
         --c.moveNr;
-        const TMoveRec e = c.moveOf(c.moveNr);
+        const Move e = c.moveOf(c.moveNr);
         applyMove(c, e.dst, e.src, e.count, Direction::backward);
     }
     c.lastMove = static_cast<uint8_t>(c.moveNr - 1);

@@ -25,7 +25,7 @@ enum class Verdict : uint8_t {
 
 struct PositionVerdict {
     Verdict verdict = Verdict::unknown;
-    TMoveRec firstMove{};   // solvable: the next move of the line found (0-0-0 when solved)
+    Move firstMove{};       // solvable: the next move of the line found (0-0-0 when solved)
     int lineLength = 0;     // solvable: the moves of that line in all, the game's own included
     bool shortest = false;  // solvable: no line has fewer moves
     int lowerBound = 0;     // proven: no line has fewer moves in all

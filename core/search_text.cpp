@@ -7,7 +7,7 @@ std::string shortestProgressText(int lowerBound) {
     return "searching in progress... no line under " + std::to_string(lowerBound) + " moves";
 }
 
-std::string hintText(const TMoveRec& move) {
+std::string hintText(const Move& move) {
     return "hint: " + std::to_string(move.count) + (move.count == 1 ? " block" : " blocks") +
            " from stack " + std::to_string(move.src) + " to stack " + std::to_string(move.dst);
 }

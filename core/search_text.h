@@ -10,7 +10,7 @@ namespace bt {
 // "searching in progress... no line under 64 moves": no line has fewer than `lowerBound` moves.
 std::string shortestProgressText(int lowerBound);
 // "hint: 2 blocks from stack 3 to stack 1".
-std::string hintText(const TMoveRec& move);
+std::string hintText(const Move& move);
 // "no solution from here; take back to move 5" (the first losing move), or, when not even the
 // start can be solved within the moves limit (takeBackTo < 1), "no solution within the moves
 // limit".

@@ -408,7 +408,7 @@ bool ShortestSearch::Impl::writeLine(Game& g) const {
     if (line_.length == 0 || g.moveNr - 1 != fixed_) return false;
     if (!(PackedPosition::fromGame(g) == root_)) return false;
     for (int i = fixed_ + 1; i <= line_.length; ++i) {
-        const TMoveRec& m = line_.moves[i];
+        const Move& m = line_.moves[i];
         bt::applyMove(g, m.src, m.dst, m.count, Direction::forward);
         g.moveList[g.moveNr].moveIndex =
             static_cast<uint8_t>(moveTableIndex(g, m.src, m.dst, m.count));

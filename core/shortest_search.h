@@ -27,7 +27,7 @@ enum class ShortestOutcome : uint8_t {
 
 struct ShortestLine {
     int length = 0;  // total moves, the fixed ones included; 0 when there is no line
-    TMoveRec moves[kMoveListSize + 1] = {};  // 1..length
+    Move moves[kMoveListSize + 1] = {};  // 1..length
 };
 
 // One search object serves many searches one after another: its memory is taken once, by the

@@ -35,14 +35,14 @@ class Search {
     int nextCandidate(int from) const;
     int scanBlocks(int block, int end, int count, unsigned fromK) const;
     bool passesOrderTests(int idx, int src, int dst) const;
-    int homeRunAfter(const TMoveRec& m) const;
+    int homeRunAfter(const Move& m) const;
     void recordCutMove(int idx, bool carry);
     bool make(int idx, bool& carry, int newHomeRun);
     int unmake(bool& carry);
 
     Game& g_;
-    TStackRec* const st_;
-    const TMoveRec* const table_;
+    Stack* const st_;
+    const Move* const table_;
     const int n_;
     const int rows_;
     int moveNr_;
@@ -100,7 +100,7 @@ Search::~Search() {
     g_.moveNr = static_cast<uint8_t>(moveNr_);
     for (int s = 1; s <= n_; ++s) {
         if ((touched_ & bit(s)) == 0) continue;
-        TStackRec& x = st_[s];
+        Stack& x = st_[s];
         const int above = x.height - x.homeRun;
         if (above < 2) {
             x.topRun = static_cast<uint8_t>(above);
@@ -114,7 +114,7 @@ Search::~Search() {
 
 // Brings the caches of stack s in line with its blocks.
 inline void Search::refresh(int s) {
-    const TStackRec& x = st_[s];
+    const Stack& x = st_[s];
     const int h = x.height;
     const unsigned b = bit(s);
     const unsigned top = x.blocks[h];
@@ -130,13 +130,13 @@ inline void Search::refresh(int s) {
 }
 
 bool Search::topRunAboveTwo(int s) const {
-    const TStackRec& x = st_[s];
+    const Stack& x = st_[s];
     const int h = x.height;
     return h - x.homeRun >= 3 && x.blocks[h] == x.blocks[h - 1] && x.blocks[h] == x.blocks[h - 2];
 }
 
 bool Search::topRunIsOne(int s) const {
-    const TStackRec& x = st_[s];
+    const Stack& x = st_[s];
     const int above = x.height - x.homeRun;
     return above == 1 || (above >= 2 && x.blocks[x.height] != x.blocks[x.height - 1]);
 }
@@ -195,11 +195,11 @@ inline int Search::scanBlocks(int block, int end, int count, unsigned fromK) con
 
 // The destination's home run once the move is made: it grows only while the stack holds
 // nothing but its own colour.
-int Search::homeRunAfter(const TMoveRec& m) const {
-    const TStackRec& d = st_[m.dst];
+int Search::homeRunAfter(const Move& m) const {
+    const Stack& d = st_[m.dst];
     int hr = d.homeRun;
     if (hr != d.height) return hr;
-    const TStackRec& s = st_[m.src];
+    const Stack& s = st_[m.src];
     const int low = s.height - m.count + 1;
     for (int i = 0; i < m.count && s.blocks[low + i] == m.dst; ++i) ++hr;
     return hr;
@@ -209,9 +209,9 @@ int Search::homeRunAfter(const TMoveRec& m) const {
 // unmaking it would: its entry in the move list, the blocks copied above the destination's
 // height and the links written above the link counts.
 void Search::recordCutMove(int idx, bool carry) {
-    const TMoveRec& m = table_[idx];
-    TStackRec& s = st_[m.src];
-    TStackRec& d = st_[m.dst];
+    const Move& m = table_[idx];
+    Stack& s = st_[m.src];
+    Stack& d = st_[m.dst];
     const int low = s.height - m.count + 1;
     for (int i = 0; i < m.count; ++i) d.blocks[d.height + 1 + i] = s.blocks[low + i];
     g_.moveList[moveNr_].moveIndex = static_cast<uint8_t>(idx);
@@ -223,9 +223,9 @@ void Search::recordCutMove(int idx, bool carry) {
 
 // Makes the move and advances the move number; true when it solved the puzzle.
 bool Search::make(int idx, bool& carry, int newHomeRun) {
-    const TMoveRec m = table_[idx];
-    TStackRec& s = st_[m.src];
-    TStackRec& d = st_[m.dst];
+    const Move m = table_[idx];
+    Stack& s = st_[m.src];
+    Stack& d = st_[m.dst];
     const int low = s.height - m.count + 1;
     const int land = d.height + 1;
     d.blocks[land] = s.blocks[low];
@@ -254,9 +254,9 @@ bool Search::make(int idx, bool& carry, int newHomeRun) {
 int Search::unmake(bool& carry) {
     --moveNr_;
     const int idx = moveIdx_[moveNr_];
-    const TMoveRec m = table_[idx];
-    TStackRec& s = st_[m.src];
-    TStackRec& d = st_[m.dst];
+    const Move m = table_[idx];
+    Stack& s = st_[m.src];
+    Stack& d = st_[m.dst];
     const int from = d.height - m.count + 1;
     s.blocks[s.height + 1] = d.blocks[from];
     if (m.count == 2) s.blocks[s.height + 2] = d.blocks[from + 1];
@@ -287,7 +287,7 @@ SliceResult Search::run(int32_t budget) {
         if (carry) {
             if (topRunIsOne(table_[idx].src)) idx += g_.pairCount;
         } else {
-            if (budget == 0) return sliceBudgetUsed;
+            if (budget == 0) return SliceResult::budgetUsed;
             --budget;
         }
         ++g_.trialMoves;
@@ -301,11 +301,11 @@ SliceResult Search::run(int32_t budget) {
         }
         for (;;) {
             while (next == 0) {
-                if (moveNr_ <= searchStart) return sliceNoSolution;
+                if (moveNr_ <= searchStart) return SliceResult::noSolution;
                 const int undone = unmake(carry);
                 if (!carry) next = undone < tableSize ? nextCandidate(undone + 1) : 0;
             }
-            const TMoveRec& m = table_[next];
+            const Move& m = table_[next];
             const int newHomeRun = homeRunAfter(m);
             const int newScore = score_ + newHomeRun - st_[m.dst].homeRun;
             if (g_.moveList[moveNr_].threshold > newScore) {
@@ -313,7 +313,7 @@ SliceResult Search::run(int32_t budget) {
                 // undone: the search ends on it.
                 if (moveNr_ < searchStart) {
                     make(next, carry, newHomeRun);
-                    return sliceNoSolution;
+                    return SliceResult::noSolution;
                 }
                 recordCutMove(next, carry);
                 if (carry) {
@@ -323,7 +323,7 @@ SliceResult Search::run(int32_t budget) {
                 }
                 continue;
             }
-            if (make(next, carry, newHomeRun)) return sliceSolved;
+            if (make(next, carry, newHomeRun)) return SliceResult::solved;
             idx = next;
             break;
         }

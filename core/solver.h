@@ -7,7 +7,7 @@
 
 namespace bt {
 
-enum SliceResult : uint8_t { sliceBudgetUsed = 0, sliceSolved = 2, sliceNoSolution = 3 };
+enum class SliceResult : uint8_t { budgetUsed = 0, solved = 2, noSolution = 3 };
 
 inline constexpr int32_t kSliceBudget = 100000;
 

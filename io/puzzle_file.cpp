@@ -28,7 +28,7 @@ bool movesReplay(Game g) {
     NullView view;
     setStartPosition(g, view);
     for (int i = 1; i <= g.lastMove; ++i) {
-        const TMoveRec& m = g.moveOf(i);
+        const Move& m = g.moveOf(i);
         if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return false;
         applyMove(g, m.src, m.dst, m.count, Direction::forward);
         ++g.moveNr;
@@ -66,7 +66,7 @@ FileImage buildPuzzleImage(const Game& g) {
     image.putByte(g.searchStart);
     image.bytePos = kEntriesPos;
     for (int i = 1; i <= kMoveListSize; ++i) {
-        const TMoveListRec& e = g.moveList[i];
+        const MoveListEntry& e = g.moveList[i];
         image.putByte(e.moveIndex);
         image.putByte(e.link);
         image.putByte(e.threshold);
@@ -97,7 +97,7 @@ LoadOutcome readPuzzleImage(FileImage image, const Game& current, std::string_vi
     g.searchStart = image.getByte();
     image.bytePos = kEntriesPos;
     for (int i = 1; i <= kMoveListSize; ++i) {
-        TMoveListRec& e = g.moveList[i];
+        MoveListEntry& e = g.moveList[i];
         e.moveIndex = image.getByte();
         e.link = image.getByte();
         e.threshold = image.getByte();

@@ -64,7 +64,7 @@ void drawMovesList(QPainter& painter, int s, const Game& game) {
 
         // An index beyond the table (a damaged list) prints as an empty move, never reads past it.
         const int index = game.moveList[i].moveIndex;
-        const TMoveRec move = index <= kMoveTableMax ? game.moveTable[index] : TMoveRec{};
+        const Move move = index <= kMoveTableMax ? game.moveTable[index] : Move{};
         painter.setPen(black);
         textOut(painter, base + reportColumns[1] * s, y, QString::number(move.src));
         textOut(painter, base + reportColumns[2] * s, y, QString::number(move.dst));

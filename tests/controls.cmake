@@ -1,6 +1,6 @@
 if(BRICKTOWERS_GUI)
     add_executable(controls_tests
-        controls/lum_array_btn_test.cpp
+        controls/button_grid_test.cpp
     )
     target_link_libraries(controls_tests PRIVATE bricktowers_controls Qt6::Test)
     add_test(NAME controls_tests COMMAND controls_tests)

@@ -18,7 +18,7 @@ if(TARGET bricktowers_helpstore)
 endif()
 
 if(TARGET bricktowers_help)
-    foreach(name help_render helpform)
+    foreach(name help_render help_window)
         add_executable(${name}_tests help/${name}_test.cpp)
         target_link_libraries(${name}_tests PRIVATE bricktowers_help Qt6::Test)
         add_test(NAME ${name}_tests COMMAND ${name}_tests)

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                 "constexpr std::string_view storedLines[] = {\n";
         for (const std::string& line : source.lines) {
             code << "    ";
-            writeLiteral(code, bt::Scramble(line));
+            writeLiteral(code, bt::scramble(line));
             code << ",\n";
         }
         code << "};\n\n}  // namespace\n\n"

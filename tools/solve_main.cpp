@@ -48,7 +48,7 @@ struct Options {
     int level = 0;
     int limit = 0;
     int rating = 0;
-    std::vector<bt::TMoveRec> moves;
+    std::vector<bt::Move> moves;
     bool movesFromFile = false;  // recorded moves: the moves limit is not asked of them
     int64_t maxPositions = 0;    // 0: search to the end
     std::string file;            // start from this puzzle file instead of level, limit, moves
@@ -183,7 +183,7 @@ bt::Game setUp(const Options& o) {
     g.ratingItem = static_cast<uint8_t>(o.rating);
     bt::setRatingExponent(g);
     int nr = 0;
-    for (const bt::TMoveRec& m : o.moves) {
+    for (const bt::Move& m : o.moves) {
         ++nr;
         const bt::MoveRule rule = o.movesFromFile ? bt::checkMoveRules(g, m.src, m.dst, m.count)
                                                   : bt::checkPlayerMove(g, m.src, m.dst, m.count);
@@ -198,9 +198,9 @@ bt::Game setUp(const Options& o) {
 
 const char* resultText(bt::SliceResult r) {
     switch (r) {
-        case bt::sliceSolved:
+        case bt::SliceResult::solved:
             return "solved";
-        case bt::sliceNoSolution:
+        case bt::SliceResult::noSolution:
             return "no solution";
         default:
             return "stopped";
@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     if (options.shortest) return searchShortest(options, game);
     const auto started = std::chrono::steady_clock::now();
     bt::SliceResult r;
-    while ((r = bt::searchSlice(game)) == bt::sliceBudgetUsed) {
+    while ((r = bt::searchSlice(game)) == bt::SliceResult::budgetUsed) {
         if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
     }
     const auto searchTime = std::chrono::steady_clock::now() - started;

@@ -7,7 +7,7 @@ namespace bt {
 void BoardView::blink(int stack, int count) {
     endBlink();
     if (session_.animating || dragState_ != DragState::idle) return;
-    const TStackRec& st = session_.game.stacks[stack];
+    const Stack& st = session_.game.stacks[stack];
     if (count < 1 || count > st.height) return;
     blinkStack_ = stack;
     blinkRow_ = st.height - count + 1;
@@ -24,7 +24,7 @@ void BoardView::endBlink() {
     blinkTimer_.stop();
     const int count = blinkCount_;
     blinkCount_ = 0;
-    const TStackRec& st = session_.game.stacks[blinkStack_];
+    const Stack& st = session_.game.stacks[blinkStack_];
     for (int row = blinkRow_; row < blinkRow_ + count && row <= st.height; ++row)
         drawBlock(blinkStack_, row, st.blocks[row]);
     flushBoard();

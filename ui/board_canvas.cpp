@@ -19,7 +19,7 @@ namespace {
 // Qt keeps the unused high byte of an RGB32 pixel at 0xff.
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-void widen(TRect& dirty, bool& set, const TRect& r) {
+void widen(PixelRect& dirty, bool& set, const PixelRect& r) {
     if (!set) {
         dirty = r;
         set = true;
@@ -73,15 +73,15 @@ int BoardCanvas::rows() const {
     return levelTable[level_].rows;
 }
 
-TRect BoardCanvas::blockRect(int stack, int row) const {
+PixelRect BoardCanvas::blockRect(int stack, int row) const {
     return slotRect(box_, rows(), stack, row);
 }
 
-void BoardCanvas::markBoardDirty(const TRect& r) {
+void BoardCanvas::markBoardDirty(const PixelRect& r) {
     widen(boardDirty_, boardDirtySet_, r);
 }
 
-void BoardCanvas::markViewDirty(const TRect& r) {
+void BoardCanvas::markViewDirty(const PixelRect& r) {
     widen(viewDirty_, viewDirtySet_, r);
 }
 
@@ -121,11 +121,11 @@ void BoardCanvas::drawBoard(int level) {
         QPainter p(&layer);
         drawRaisedFrame(p, box_.left, box_.top, box_.right, box_.bottom);
         for (int s = 1; s <= n; ++s) {
-            const TRect f = wellFrameRect(box_, r, s);
+            const PixelRect f = wellFrameRect(box_, r, s);
             drawSunkenFrame(p, f.left, f.top, f.right, f.bottom);
         }
         for (int s = 1; s <= n; ++s) {
-            const TRect f = baseFrameRect(box_, r, s);
+            const PixelRect f = baseFrameRect(box_, r, s);
             drawSunkenFrame(p, f.left, f.top, f.right, f.bottom);
         }
     });
@@ -161,7 +161,7 @@ void BoardCanvas::paintTexture() {
 }
 
 void BoardCanvas::clearStackWell(int stack) {
-    const TRect r = wellRect(box_, rows(), stack);
+    const PixelRect r = wellRect(box_, rows(), stack);
     onBoardLayers([&](QImage& layer) {
         QPainter p(&layer);
         fillHalfOpen(p, r.left, r.top, r.right, r.bottom, toQColor(colorTable[0]));
@@ -170,7 +170,7 @@ void BoardCanvas::clearStackWell(int stack) {
 }
 
 void BoardCanvas::clearSlot(int stack, int row) {
-    const TRect r = blockRect(stack, row);
+    const PixelRect r = blockRect(stack, row);
     markBoardDirty(r);
     onBoardLayers([&](QImage& layer) {
         QPainter p(&layer);
@@ -181,9 +181,9 @@ void BoardCanvas::clearSlot(int stack, int row) {
 // The number is placed by the font's metrics at one pixel per logical pixel, so that it stands
 // where it stands at scale 1; a larger scale only draws its glyphs finer.
 void BoardCanvas::drawBlock(int stack, int row, int color, bool showNumbers) {
-    const TRect slot = blockRect(stack, row);
+    const PixelRect slot = blockRect(stack, row);
     markBoardDirty(slot);
-    const TRect r{slot.left + 2, slot.top + 1, slot.right - 2, slot.bottom - 1};
+    const PixelRect r{slot.left + 2, slot.top + 1, slot.right - 2, slot.bottom - 1};
     const QColor face = toQColor(colorTable[color]);
     const bool numbered = showNumbers || row == 0;
     const QString text = QString::number(color);
@@ -202,7 +202,7 @@ void BoardCanvas::drawBlock(int stack, int row, int color, bool showNumbers) {
     });
 }
 
-void BoardCanvas::hatchRect(const TRect& rect) {
+void BoardCanvas::hatchRect(const PixelRect& rect) {
     const uint32_t pixel = kOpaque | colorToPixel(colorTable[0]);
     const QSize size = logicalSize(boardBitmap_);
     const int y1 = std::max(rect.top + 1, 0);
@@ -217,22 +217,22 @@ void BoardCanvas::hatchRect(const TRect& rect) {
     markBoardDirty(rect);
 }
 
-void BoardCanvas::hatchLifted(const TFlight& flight) {
+void BoardCanvas::hatchLifted(const Flight& flight) {
     hatchRect(blockRect(flight.srcStack, flight.srcRow));
     if (flight.count == 2) hatchRect(blockRect(flight.srcStack, flight.srcRow + 1));
 }
 
-void BoardCanvas::drawFloating(const TFlight& flight) {
+void BoardCanvas::drawFloating(const Flight& flight) {
     const int x = flight.x;
     const int y = flight.y;
     QPainter p(&viewBitmap_);
     filledRect(p, x - 8, y - 4, x + 68, y + 29, Qt::black, toQColor(colorTable[flight.color1]));
-    const TRect lower{x - 10, y - 5, x + 70, y + 30};
+    const PixelRect lower{x - 10, y - 5, x + 70, y + 30};
     markBoardDirty(lower);
     markViewDirty(lower);
     if (flight.count == 2) {
         filledRect(p, x - 8, y - 39, x + 68, y - 6, Qt::black, toQColor(colorTable[flight.color2]));
-        const TRect upper{x - 10, y - 40, x + 70, y - 5};
+        const PixelRect upper{x - 10, y - 40, x + 70, y - 5};
         markBoardDirty(upper);
         markViewDirty(upper);
     }

@@ -50,10 +50,10 @@ class BoardCanvas {
     int level() const { return level_; }
     int rows() const;
     const BoardBox& box() const { return box_; }
-    TRect blockRect(int stack, int row) const;
+    PixelRect blockRect(int stack, int row) const;
 
-    void markBoardDirty(const TRect& r);
-    void markViewDirty(const TRect& r);
+    void markBoardDirty(const PixelRect& r);
+    void markViewDirty(const PixelRect& r);
     void flushBoard();
     // Ends the view stage's pending rectangle and returns it clipped to the layers, or an
     // empty rectangle when nothing is pending or nothing of it lies on the layers.
@@ -62,9 +62,9 @@ class BoardCanvas {
     void markWholeBoardDirty();
 
     bool boardDirtySet() const { return boardDirtySet_; }
-    const TRect& boardDirty() const { return boardDirty_; }
+    const PixelRect& boardDirty() const { return boardDirty_; }
     bool viewDirtySet() const { return viewDirtySet_; }
-    const TRect& viewDirty() const { return viewDirty_; }
+    const PixelRect& viewDirty() const { return viewDirty_; }
     const CopyStats& boardCopies() const { return boardCopies_; }
 
     // Texture, frames and home markers of a level; copies the whole board layer to the view.
@@ -74,10 +74,10 @@ class BoardCanvas {
     void clearSlot(int stack, int row);
     // Home markers (row 0) always carry their number, blocks in the wells only with showNumbers.
     void drawBlock(int stack, int row, int color, bool showNumbers);
-    void hatchRect(const TRect& rect);
-    void hatchLifted(const TFlight& flight);
+    void hatchRect(const PixelRect& rect);
+    void hatchLifted(const Flight& flight);
     // Draws on the view layer only and marks the area for both stages.
-    void drawFloating(const TFlight& flight);
+    void drawFloating(const Flight& flight);
 
   private:
     // Runs a drawing on the board layer and, above scale 1, on the one-pixel copy.
@@ -98,9 +98,9 @@ class BoardCanvas {
     uint32_t textureSeed_ = 0;  // never from the clock: the first board is the same every run
     uint32_t boardSeed_ = 0;    // the seed the texture on show started from
 
-    TRect boardDirty_;
+    PixelRect boardDirty_;
     bool boardDirtySet_ = false;
-    TRect viewDirty_;
+    PixelRect viewDirty_;
     bool viewDirtySet_ = false;
     CopyStats boardCopies_;
 };

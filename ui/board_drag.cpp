@@ -26,14 +26,14 @@ bool BoardView::canLift(int stack, int row) const {
     return false;
 }
 
-bool BoardView::floatInsideBoard(const TFlight& flight) const {
+bool BoardView::floatInsideBoard(const Flight& flight) const {
     const BoardBox& b = canvas_.box();
     const int top = flight.count == 2 ? flight.y - kSlotHeight : flight.y;
     return flight.x > b.left && flight.x + kSlotWidth < b.right && top > b.top &&
            flight.y + kSlotHeight < b.bottom - kBaseHeight;
 }
 
-bool BoardView::findDropStack(TFlight& flight) const {
+bool BoardView::findDropStack(Flight& flight) const {
     const QPoint centre =
         slotCentre({flight.x, flight.y, flight.x + kSlotWidth, flight.y + kSlotHeight});
     const auto hit = hitTest(centre.x(), centre.y());
@@ -43,7 +43,7 @@ bool BoardView::findDropStack(TFlight& flight) const {
     return true;
 }
 
-bool BoardView::canDrop(const TFlight& flight) const {
+bool BoardView::canDrop(const Flight& flight) const {
     // The lifted blocks are the top ones of srcStack, so the core's rule compares color1 with
     // the destination's top and checks its room.
     return checkPlayerMove(session_.game, flight.srcStack, flight.dstStack, flight.count) ==
@@ -105,10 +105,10 @@ void BoardView::handleBoardMouse(MouseEventKind event, int x, int y) {
 
 void BoardView::lift(int x, int y) {
     dragState_ = DragState::dragging;
-    const TRect slot = blockRect(flight_.srcStack, flight_.srcRow);
+    const PixelRect slot = blockRect(flight_.srcStack, flight_.srcRow);
     flight_.x = slot.left;
     flight_.y = slot.top;
-    const TStackRec& st = session_.game.stacks[flight_.srcStack];
+    const Stack& st = session_.game.stacks[flight_.srcStack];
     flight_.color1 = st.blocks[flight_.srcRow];
     if (flight_.srcRow == st.height) {
         flight_.count = 1;

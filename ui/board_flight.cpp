@@ -16,12 +16,12 @@ bool amongSlots(int stack, int row, int atStack, int atRow, int count) {
 }  // namespace
 
 void BoardView::startForwardFlight(int moveNumber) {
-    const TMoveRec e = session_.game.moveOf(moveNumber);
+    const Move e = session_.game.moveOf(moveNumber);
     startMoveFlight(e.src, e.dst, e.count);
 }
 
 void BoardView::startBackwardFlight(int moveNumber) {
-    const TMoveRec e = session_.game.moveOf(moveNumber);
+    const Move e = session_.game.moveOf(moveNumber);
     startMoveFlight(e.dst, e.src, e.count);
 }
 
@@ -39,8 +39,8 @@ void BoardView::startMoveFlight(int src, int dst, int count) {
     if (count == 2) canvas_.clearSlot(src, flight_.srcRow + 1);
     flight_.color1 = g.stacks[src].blocks[flight_.srcRow];
     flight_.color2 = count == 2 ? g.stacks[src].blocks[flight_.srcRow + 1] : 0;
-    const TRect from = blockRect(src, flight_.srcRow);
-    const TRect to = blockRect(dst, flight_.dstRow);
+    const PixelRect from = blockRect(src, flight_.srcRow);
+    const PixelRect to = blockRect(dst, flight_.dstRow);
     flight_.x = from.left;
     flight_.y = from.top;
     flight_.dstX = to.left;
@@ -50,7 +50,7 @@ void BoardView::startMoveFlight(int src, int dst, int count) {
 
 void BoardView::startReturnFlight() {
     flight_.speed = 10;
-    const TRect home = blockRect(flight_.srcStack, flight_.srcRow);
+    const PixelRect home = blockRect(flight_.srcStack, flight_.srcRow);
     flight_.dstX = home.left;
     flight_.dstY = home.top;
     flight_.dstStack = flight_.srcStack;
@@ -62,11 +62,11 @@ void BoardView::startReturnFlight() {
 void BoardView::takeOff() {
     session_.animating = true;
     flying_ = true;
-    Timer1.start();
+    flightTimer_.start();
 }
 
-void BoardView::Timer1Timer() {
-    if (session_.gameMode == modePlay || session_.gameMode == modeReplay) flightStep();
+void BoardView::onFlightTimer() {
+    if (session_.gameMode == GameMode::play || session_.gameMode == GameMode::replay) flightStep();
 }
 
 void BoardView::flightStep() {
@@ -102,7 +102,7 @@ void BoardView::landFlightNow() {
 
 // The blocks are on the ground before they are drawn there.
 void BoardView::land() {
-    Timer1.stop();
+    flightTimer_.stop();
     dragState_ = DragState::idle;
     flying_ = false;
     drawBlock(flight_.dstStack, flight_.dstRow, flight_.color1);

@@ -6,7 +6,7 @@
 namespace bt {
 
 BoardBox boardBoxFor(int level, int boxWidth, int boxHeight) {
-    const TLevelInfo& info = levelTable[level];
+    const LevelInfo& info = levelTable[level];
     const int width = kStackPitch * info.colors + kSlotInset;
     const int height = kSlotHeight * info.rows + 2 * kSlotInset + kBaseHeight;
     BoardBox b;
@@ -26,8 +26,8 @@ int slotLeft(const BoardBox& box, int stack) {
 }  // namespace
 
 // The home marker's slot lies below the well's lower frame and the base's upper one.
-TRect slotRect(const BoardBox& box, int rows, int stack, int row) {
-    TRect r;
+PixelRect slotRect(const BoardBox& box, int rows, int stack, int row) {
+    PixelRect r;
     r.left = slotLeft(box, stack);
     r.right = r.left + kSlotWidth;
     r.top = box.top + kSlotInset + kSlotHeight * (rows - row) + (row == 0 ? kSlotInset : 0);
@@ -35,24 +35,24 @@ TRect slotRect(const BoardBox& box, int rows, int stack, int row) {
     return r;
 }
 
-QPoint slotCentre(const TRect& slot) {
+QPoint slotCentre(const PixelRect& slot) {
     return {slot.left + kSlotWidth / 2, slot.top + kSlotHeight / 2};
 }
 
-TRect wellRect(const BoardBox& box, int rows, int stack) {
+PixelRect wellRect(const BoardBox& box, int rows, int stack) {
     const int left = slotLeft(box, stack);
     return {left, box.top + kSlotInset, left + kSlotWidth,
             box.top + kSlotInset + kSlotHeight * rows};
 }
 
-TRect wellFrameRect(const BoardBox& box, int rows, int stack) {
-    const TRect inside = wellRect(box, rows, stack);
+PixelRect wellFrameRect(const BoardBox& box, int rows, int stack) {
+    const PixelRect inside = wellRect(box, rows, stack);
     return {inside.left - kFrameWidth, inside.top - kFrameWidth, inside.right + kFrameWidth,
             inside.bottom + kFrameWidth};
 }
 
-TRect baseFrameRect(const BoardBox& box, int rows, int stack) {
-    const TRect well = wellFrameRect(box, rows, stack);
+PixelRect baseFrameRect(const BoardBox& box, int rows, int stack) {
+    const PixelRect well = wellFrameRect(box, rows, stack);
     return {well.left, well.bottom, well.right, well.bottom + kBaseHeight};
 }
 

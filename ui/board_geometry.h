@@ -19,7 +19,7 @@ inline constexpr int kSlotInset = 10;   // board box edge to the first slot: two
 inline constexpr int kBaseHeight = 40;  // the base below a well, around the home marker
 
 // Right and bottom edges are exclusive.
-struct TRect {
+struct PixelRect {
     int left = 0;
     int top = 0;
     int right = 0;
@@ -28,7 +28,7 @@ struct TRect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
-    bool operator==(const TRect&) const = default;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // The board of a level, centred in the paint box: kStackPitch x colors + kSlotInset wide,
@@ -45,13 +45,13 @@ BoardBox boardBoxFor(int level, int boxWidth = kGameboxWidth, int boxHeight = kG
 
 // The slot of a stack (1..colors) and row (1..rows from the bottom; 0 is the home marker in the
 // base below the well).
-TRect slotRect(const BoardBox& box, int rows, int stack, int row);
-QPoint slotCentre(const TRect& slot);
+PixelRect slotRect(const BoardBox& box, int rows, int stack, int row);
+QPoint slotCentre(const PixelRect& slot);
 // The inside of a stack's well: the slots of rows 1..rows.
-TRect wellRect(const BoardBox& box, int rows, int stack);
+PixelRect wellRect(const BoardBox& box, int rows, int stack);
 // The shaded frames around a well and around the base below it.
-TRect wellFrameRect(const BoardBox& box, int rows, int stack);
-TRect baseFrameRect(const BoardBox& box, int rows, int stack);
+PixelRect wellFrameRect(const BoardBox& box, int rows, int stack);
+PixelRect baseFrameRect(const BoardBox& box, int rows, int stack);
 
 struct Slot {
     int stack = 0;

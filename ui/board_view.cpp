@@ -16,8 +16,8 @@ BoardView::BoardView(Session& session, QWidget* parent)
     setFixedSize(kGameboxWidth, kGameboxHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    Timer1.setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, &BoardView::Timer1Timer);
+    flightTimer_.setInterval(10);
+    connect(&flightTimer_, &QTimer::timeout, this, &BoardView::onFlightTimer);
     blinkTimer_.setSingleShot(true);
     connect(&blinkTimer_, &QTimer::timeout, this, &BoardView::endBlink);
 }
@@ -42,41 +42,41 @@ void BoardView::paintEvent(QPaintEvent* event) {
     drawBacking(p, canvas_.viewBitmap(), event->rect(), devicePixelRatioF());
 }
 
-void BoardView::gameboxMouseDown(int x, int y) {
+void BoardView::mousePressedAt(int x, int y) {
     if (session_.animating) return;
     const Game& g = session_.game;
     if (g.moveNr > g.maxMoves) {
         emit messageRequested(QString::fromLatin1(kMsgMovesLimit));
         return;
     }
-    if (session_.gameMode != modePlay) return;
+    if (session_.gameMode != GameMode::play) return;
     handleBoardMouse(MouseEventKind::pressed, x, y);
 }
 
-void BoardView::gameboxMouseMove(int x, int y) {
-    if (session_.animating || session_.gameMode != modePlay) return;
+void BoardView::mouseMovedTo(int x, int y) {
+    if (session_.animating || session_.gameMode != GameMode::play) return;
     handleBoardMouse(MouseEventKind::moved, x, y);
 }
 
-void BoardView::gameboxMouseUp(int x, int y) {
-    if (session_.animating || session_.gameMode != modePlay) return;
+void BoardView::mouseReleasedAt(int x, int y) {
+    if (session_.animating || session_.gameMode != GameMode::play) return;
     handleBoardMouse(MouseEventKind::released, x, y);
 }
 
 // Any button drags.
 void BoardView::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    gameboxMouseDown(p.x(), p.y());
+    mousePressedAt(p.x(), p.y());
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    gameboxMouseMove(p.x(), p.y());
+    mouseMovedTo(p.x(), p.y());
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    gameboxMouseUp(p.x(), p.y());
+    mouseReleasedAt(p.x(), p.y());
 }
 
 void setUpLevel(Game& g, BoardView& board, GameView& view, int level) {

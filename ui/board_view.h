@@ -28,10 +28,10 @@ class BoardView : public QWidget {
 
     BoardCanvas& canvas() { return canvas_; }
     const BoardCanvas& canvas() const { return canvas_; }
-    TRect blockRect(int stack, int row) const { return canvas_.blockRect(stack, row); }
+    PixelRect blockRect(int stack, int row) const { return canvas_.blockRect(stack, row); }
 
-    void markBoardDirty(const TRect& r) { canvas_.markBoardDirty(r); }
-    void markViewDirty(const TRect& r) { canvas_.markViewDirty(r); }
+    void markBoardDirty(const PixelRect& r) { canvas_.markBoardDirty(r); }
+    void markViewDirty(const PixelRect& r) { canvas_.markViewDirty(r); }
     void flushBoard() { canvas_.flushBoard(); }
     // The pending rectangle is on the screen when this returns.
     void flushView();
@@ -47,17 +47,17 @@ class BoardView : public QWidget {
     void drawBlock(int stack, int row, int color);
 
     // Mouse, with the window's guards: busy, mode, moves limit.
-    void gameboxMouseDown(int x, int y);
-    void gameboxMouseMove(int x, int y);
-    void gameboxMouseUp(int x, int y);
+    void mousePressedAt(int x, int y);
+    void mouseMovedTo(int x, int y);
+    void mouseReleasedAt(int x, int y);
     // The drag's state machine: one mouse event at a point of the board.
     void handleBoardMouse(MouseEventKind event, int x, int y);
 
     std::optional<Slot> hitTest(int x, int y) const;
     bool canLift(int stack, int row) const;
-    bool floatInsideBoard(const TFlight& flight) const;
-    bool findDropStack(TFlight& flight) const;
-    bool canDrop(const TFlight& flight) const;
+    bool floatInsideBoard(const Flight& flight) const;
+    bool findDropStack(Flight& flight) const;
+    bool canDrop(const Flight& flight) const;
     DragState dragState() const { return dragState_; }
     int grabDX() const { return grabDX_; }
     int grabDY() const { return grabDY_; }
@@ -78,9 +78,9 @@ class BoardView : public QWidget {
     // blocks in the air where they are; false when the scale was right already.
     bool matchScreenScale();
     bool flying() const { return flying_; }
-    const TFlight& flight() const { return flight_; }
-    QTimer& timer1() { return Timer1; }
-    void Timer1Timer();
+    const Flight& flight() const { return flight_; }
+    QTimer& flightTimer() { return flightTimer_; }
+    void onFlightTimer();
 
     // The top `count` blocks of `stack` vanish for a moment and come back, to point out a hint's
     // move. Nothing while blocks are held or in the air. Anything that changes the board ends
@@ -115,12 +115,12 @@ class BoardView : public QWidget {
     BoardCanvas canvas_;
     CopyStats viewCopies_;
 
-    TFlight flight_;
+    Flight flight_;
     DragState dragState_ = DragState::idle;
     int8_t grabDX_ = 0;
     int8_t grabDY_ = 0;
 
-    QTimer Timer1;
+    QTimer flightTimer_;
     bool flying_ = false;  // a flight is in the air (animating may also mean a print)
 
     QTimer blinkTimer_;

@@ -8,7 +8,7 @@
 
 namespace bt {
 
-// A picture or text on the form that acts on the mouse through the owner's handlers. `Tag`
+// A picture or text on the form that acts on the mouse through the owner's handlers. `tag`
 // tells several labels apart that share one handler.
 class EventLabel : public QLabel {
     Q_OBJECT
@@ -21,7 +21,7 @@ class EventLabel : public QLabel {
     void setPicture(const Picture& picture);
     const Picture& picture() const { return picture_; }
 
-    int Tag = 0;
+    int tag = 0;
     std::function<void(EventLabel* sender)> onClick;
     std::function<void(EventLabel* sender)> onMouseMove;  // needs mouse tracking
     std::function<void(EventLabel* sender)> onMouseEnter;

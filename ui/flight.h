@@ -5,7 +5,7 @@
 
 namespace bt {
 
-struct TFlight {
+struct Flight {
     int32_t x = 0;  // top-left corner of the 60 x 30 slot the lower block would fill
     int32_t y = 0;
     uint8_t srcStack = 0;  // in a drag: 0 while nothing liftable is under the mouse

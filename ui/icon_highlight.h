@@ -21,16 +21,16 @@ class IconHighlight {
     // Draws the frame, if one is shown; from the form's paint event.
     void paint(QPainter& p) const;
 
-    uint8_t hiliteTag() const { return hiliteTag_; }  // the icon's Tag; 0 without a frame
+    uint8_t highlightedTag() const { return highlightedTag_; }  // the icon's Tag; 0 without a frame
     // The outline in form coordinates, right and bottom exclusive.
-    TRect hiliteRect() const { return hiliteRect_; }
+    PixelRect highlightRect() const { return highlightRect_; }
 
   private:
     void repaintFrame();
 
     QWidget& form_;
-    uint8_t hiliteTag_ = 0;
-    TRect hiliteRect_;
+    uint8_t highlightedTag_ = 0;
+    PixelRect highlightRect_;
 };
 
 }  // namespace bt

@@ -1,18 +1,18 @@
 // The program: the main, statistics and help windows, and the event loop until the main one closes.
 #include <QApplication>
 
-#include "ui/help/helpform.h"
+#include "ui/help/help_window.h"
 #include "ui/main_window.h"
-#include "ui/stat_form.h"
+#include "ui/statistics_dialog.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    bt::Tform1 form1;
+    bt::MainWindow form1;
     // Both go with the main window.
-    auto* statform = new bt::Tstatform(&form1);
-    form1.setStatForm(statform);
-    auto* helpform = new bt::Thelpform(&form1);
-    form1.setHelpForm(helpform);
+    auto* statform = new bt::StatisticsDialog(&form1);
+    form1.setStatisticsDialog(statform);
+    auto* helpform = new bt::HelpWindow(&form1);
+    form1.setHelpWindow(helpform);
     form1.show();
     return app.exec();
 }

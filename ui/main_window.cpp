@@ -29,13 +29,13 @@
 #include "ui/cell_font.h"
 #include "ui/event_label.h"
 #include "ui/file_commands.h"
-#include "ui/help/helpform.h"
+#include "ui/help/help_window.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
 #include "ui/picture.h"
 #include "ui/screen_view.h"
-#include "ui/stat_form.h"
 #include "ui/state_report.h"
+#include "ui/statistics_dialog.h"
 #include "ui/window_messages.h"
 
 #ifndef BRICKTOWERS_WEB_ADDRESS
@@ -147,14 +147,14 @@ EventLabel* makeIcon(QWidget* parent, const char* name, const char* picture, int
     return icon;
 }
 
-TLumArrayBtn* makeGrid(QWidget* parent, const char* name, int columns, int btnWidth, int spacing) {
-    auto* grid = new TLumArrayBtn(parent);
+ButtonGrid* makeGrid(QWidget* parent, const char* name, int columns, int btnWidth, int spacing) {
+    auto* grid = new ButtonGrid(parent);
     grid->setRows(1);
     grid->setColumns(columns);
-    grid->setBtnWidth(btnWidth);
-    grid->setBtnHeight(30);
-    grid->setBtnSpacing(spacing);
-    grid->setBtnEdge(2);
+    grid->setButtonWidth(btnWidth);
+    grid->setButtonHeight(30);
+    grid->setButtonSpacing(spacing);
+    grid->setButtonEdge(2);
     grid->setBorder(5);
     return place(grid, name);
 }
@@ -183,12 +183,12 @@ int typedCharacter(const QKeyEvent& event) {
 
 // The caption of a button of a button grid, centred with whole-pixel halves. The text's height
 // is the font's cell height (ascent + descent).
-void drawBtnCaption(TLumArrayBtn* sender, uint8_t BtnNr, const QString& text) {
-    QPainter& canvas = sender->Canvas();
+void drawBtnCaption(ButtonGrid* sender, uint8_t index, const QString& text) {
+    QPainter& canvas = sender->painter();
     const QFontMetrics fm(canvas.font());
-    const QRect r = sender->GetBtnRect(BtnNr);
-    const int x = r.left() + (sender->BtnWidth() - fm.horizontalAdvance(text)) / 2;
-    const int y = r.top() + (sender->BtnHeight() - (fm.ascent() + fm.descent())) / 2;
+    const QRect r = sender->buttonRect(index);
+    const int x = r.left() + (sender->buttonWidth() - fm.horizontalAdvance(text)) / 2;
+    const int y = r.top() + (sender->buttonHeight() - (fm.ascent() + fm.descent())) / 2;
     canvas.drawText(x, y + fm.ascent(), text);
 }
 
@@ -203,23 +203,23 @@ void styleLink(EventLabel* label, const QColor& color, bool bold, bool underline
 
 }  // namespace
 
-QString Tform1::webAddress() {
+QString MainWindow::webAddress() {
     return QStringLiteral(BRICKTOWERS_WEB_ADDRESS);
 }
 
-Tform1::Tform1(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     initPictures();
     createControls();
-    screenView_ = std::make_unique<ScreenView>(*gamebox, *movesbox);
+    screenView_ = std::make_unique<ScreenView>(*board_, *movesPanel_);
     screenView_->messageSink = [this](std::string_view text) { setMessageText(text); };
     screenView_->limitRangeSink = [this](int min, int max, int position) {
-        maxmoveUpDown->setRange(min, max);
-        maxmoveUpDown->setPosition(position);
+        movesLimitSelector_->setRange(min, max);
+        movesLimitSelector_->setPosition(position);
     };
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
-    fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *gamebox, this);
+    fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *board_, this);
     advisor_ = std::make_unique<Advisor>();
-    connect(advisor_.get(), &Advisor::answered, this, &Tform1::adviceAnswered);
+    connect(advisor_.get(), &Advisor::answered, this, &MainWindow::adviceAnswered);
     connectBoardAndFiles();
     noticeTimer_.setSingleShot(true);
     noticeTimer_.setInterval(kNoticeMs);
@@ -227,20 +227,20 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
         if (!heldProgress_.empty() && driver_->running()) setMessageText(heldProgress_);
         heldProgress_.clear();
     });
-    FormCreate();
+    startUp();
     stateReport_ = StateReport::attach(*this);
-    // The form's key preview: every key typed in the window passes FormKeyPress first, also
+    // The form's key preview: every key typed in the window passes keyTyped first, also
     // keys aimed at one of its controls (a focused check box would otherwise take the space).
     qApp->installEventFilter(this);
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
-Tform1::~Tform1() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     driver_->pauseAndWait();
 }
 
-void Tform1::createControls() {
+void MainWindow::createControls() {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Bricktowers-Puzzle"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -254,183 +254,183 @@ void Tform1::createControls() {
     setFont(arialFont(12, false));
     setMouseTracking(true);  // the mouse over the bare form takes the highlight off the icons
 
-    lumdata = place(new EventLabel(this), "lumdata");
-    lumdata->setPicture(Picture(QStringLiteral("logo")));
+    logo_ = place(new EventLabel(this), "lumdata");
+    logo_->setPicture(Picture(QStringLiteral("logo")));
     // A picture only: the mouse over it is the mouse over the form.
-    lumdata->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Label1 = makeLabel(this, "Label1", "software");
-    Label3 = place(new EventLabel(this), "Label3");
-    Label3->setText(displayedAddress(webAddress()));
-    Label3->setFont(arialFont(12, true));
-    styleLink(Label3, kBlue, true, false);
-    Label3->setCursor(Qt::PointingHandCursor);
-    open_image = makeIcon(this, "open_image", "open", 1, "open puzzle");
-    save_image = makeIcon(this, "save_image", "save", 2, "save puzzle");
-    print_image = makeIcon(this, "print_image", "print", 3, "print puzzle");
-    setup_image = makeIcon(this, "setup_image", "setup", 4, "printer setup");
-    menuBtn = makeGrid(this, "menuBtn", 4, 80, 5);
-    Label2 = makeLabel(this, "Label2", "game");
-    gameselectBtn = makeGrid(this, "gameselectBtn", 7, 40, 10);
-    Label4 = makeLabel(this, "Label4", "moves limit");
-    maxmovetext = place(new QLabel(this), "maxmovetext");
-    maxmovetext->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    maxmovetext->setAlignment(Qt::AlignCenter);
-    maxmovetext->setFont(arialFont(13, true));
-    maxmoveUpDown = place(new UpDown(this), "maxmoveUpDown");
-    maxmoveUpDown->setAssociate(maxmovetext);
-    gamebox = place(new BoardView(session_, this), "gamebox");
-    movesbox = place(new MovesPanel(&session_.game, this), "movesbox");
-    msglabel = place(new QLabel(this), "msglabel");
-    msglabel->setFont(arialFont(16, false));
-    msglabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    softwareLabel_ = makeLabel(this, "Label1", "software");
+    link_ = place(new EventLabel(this), "Label3");
+    link_->setText(displayedAddress(webAddress()));
+    link_->setFont(arialFont(12, true));
+    styleLink(link_, kBlue, true, false);
+    link_->setCursor(Qt::PointingHandCursor);
+    openIcon_ = makeIcon(this, "open_image", "open", 1, "open puzzle");
+    saveIcon_ = makeIcon(this, "save_image", "save", 2, "save puzzle");
+    printIcon_ = makeIcon(this, "print_image", "print", 3, "print puzzle");
+    printerSetupIcon_ = makeIcon(this, "setup_image", "setup", 4, "printer setup");
+    modeButtons_ = makeGrid(this, "menuBtn", 4, 80, 5);
+    levelsLabel_ = makeLabel(this, "Label2", "game");
+    levelButtons_ = makeGrid(this, "gameselectBtn", 7, 40, 10);
+    movesLimitLabel_ = makeLabel(this, "Label4", "moves limit");
+    movesLimitText_ = place(new QLabel(this), "maxmovetext");
+    movesLimitText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    movesLimitText_->setAlignment(Qt::AlignCenter);
+    movesLimitText_->setFont(arialFont(13, true));
+    movesLimitSelector_ = place(new MovesLimitSelector(this), "maxmoveUpDown");
+    movesLimitSelector_->setAssociate(movesLimitText_);
+    board_ = place(new BoardView(session_, this), "gamebox");
+    movesPanel_ = place(new MovesPanel(&session_.game, this), "movesbox");
+    messageLabel_ = place(new QLabel(this), "msglabel");
+    messageLabel_->setFont(arialFont(16, false));
+    messageLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     createCommandButtons();
 }
 
 // The rating items, the two check boxes and the buttons, each wired to its handler.
-void Tform1::createCommandButtons() {
-    ratingbox = place(new QGroupBox(QStringLiteral("rating test"), this), "ratingbox");
-    ratingItems = new QButtonGroup(this);
-    ratingItems->setObjectName(QStringLiteral("ratingItems"));
+void MainWindow::createCommandButtons() {
+    ratingGroup_ = place(new QGroupBox(QStringLiteral("rating test"), this), "ratingbox");
+    ratingButtons_ = new QButtonGroup(this);
+    ratingButtons_->setObjectName(QStringLiteral("ratingItems"));
     for (int i = 0; i < 4; ++i) {
-        auto* item = new QRadioButton(QString::fromLatin1(ratingNames[i]), ratingbox);
+        auto* item = new QRadioButton(QString::fromLatin1(ratingNames[i]), ratingGroup_);
         item->setGeometry(8, 16 + 15 * i, 90, 15);
-        ratingItems->addButton(item, i);
+        ratingButtons_->addButton(item, i);
     }
-    numbershow = makeCheckBox(this, "numbershow", "show numbers");
-    blindbox = makeCheckBox(this, "blindbox", "show moves");
-    blindbox->setChecked(true);
-    stuckbox = makeCheckBox(this, "stuckbox", "warn when stuck");
-    shortestbox = makeCheckBox(this, "shortestbox", "shortest line");
-    helpBtn = makeButton(this, "helpBtn", "help", kPurple);
-    resetBtn = makeButton(this, "resetBtn", "reset", kRed);
-    backBtn = makeButton(this, "backBtn", "back", kGreen);
-    goBtn = makeButton(this, "goBtn", kGoCaptionStartup, kBlue);
-    statBtn = makeButton(this, "statBtn", "statistics", kOlive);
+    showNumbersBox_ = makeCheckBox(this, "numbershow", "show numbers");
+    showMovesBox_ = makeCheckBox(this, "blindbox", "show moves");
+    showMovesBox_->setChecked(true);
+    warnWhenStuckBox_ = makeCheckBox(this, "stuckbox", "warn when stuck");
+    shortestLineBox_ = makeCheckBox(this, "shortestbox", "shortest line");
+    helpButton_ = makeButton(this, "helpBtn", "help", kPurple);
+    resetButton_ = makeButton(this, "resetBtn", "reset", kRed);
+    backButton_ = makeButton(this, "backBtn", "back", kGreen);
+    goButton_ = makeButton(this, "goBtn", kGoCaptionStartup, kBlue);
+    statisticsButton_ = makeButton(this, "statBtn", "statistics", kOlive);
 
-    connect(ratingItems, &QButtonGroup::idClicked, this, [this](int) { ratingboxClick(); });
-    connect(numbershow, &QCheckBox::toggled, this, [this] { numbershowClick(); });
-    connect(stuckbox, &QCheckBox::toggled, this, [this](bool on) {
-        focusForm();
+    connect(ratingButtons_, &QButtonGroup::idClicked, this, [this](int) { onRatingChosen(); });
+    connect(showNumbersBox_, &QCheckBox::toggled, this, [this] { onShowNumbersToggled(); });
+    connect(warnWhenStuckBox_, &QCheckBox::toggled, this, [this](bool on) {
+        focusWindow();
         if (on) askIfStuck();
     });
-    connect(shortestbox, &QCheckBox::toggled, this, [this] { focusForm(); });
-    connect(helpBtn, &QToolButton::clicked, this, [this] { helpBtnClick(); });
-    connect(resetBtn, &QToolButton::clicked, this, [this] { resetBtnClick(); });
-    connect(backBtn, &QToolButton::clicked, this, [this] { backBtnClick(); });
-    connect(goBtn, &QToolButton::clicked, this, [this] { goBtnClick(); });
-    connect(statBtn, &QToolButton::clicked, this, [this] { statBtnClick(); });
-    maxmoveUpDown->onClick = [this](bool) { maxmoveUpDownClick(); };
-    menuBtn->onBtnChange = [this](TLumArrayBtn*, uint8_t n, TBtnStatus s, Qt::MouseButton) {
-        menuBtnBtnChange(n, s);
+    connect(shortestLineBox_, &QCheckBox::toggled, this, [this] { focusWindow(); });
+    connect(helpButton_, &QToolButton::clicked, this, [this] { onHelpClicked(); });
+    connect(resetButton_, &QToolButton::clicked, this, [this] { onResetClicked(); });
+    connect(backButton_, &QToolButton::clicked, this, [this] { onBackClicked(); });
+    connect(goButton_, &QToolButton::clicked, this, [this] { onGoClicked(); });
+    connect(statisticsButton_, &QToolButton::clicked, this, [this] { onStatisticsClicked(); });
+    movesLimitSelector_->onClick = [this](bool) { onMovesLimitStepped(); };
+    modeButtons_->onButtonChange = [this](ButtonGrid*, uint8_t n, ButtonState s, Qt::MouseButton) {
+        onModeButtonChanged(n, s);
     };
-    menuBtn->onBtnPaint = [this](TLumArrayBtn* g, uint8_t n, TBtnStatus s) {
-        menuBtnBtnPaint(g, n, s);
+    modeButtons_->onButtonPaint = [this](ButtonGrid* g, uint8_t n, ButtonState s) {
+        paintModeCaption(g, n, s);
     };
-    gameselectBtn->onBtnChange = [this](TLumArrayBtn*, uint8_t n, TBtnStatus s, Qt::MouseButton) {
-        gameselectBtnBtnChange(n, s);
+    levelButtons_->onButtonChange = [this](ButtonGrid*, uint8_t n, ButtonState s, Qt::MouseButton) {
+        onLevelButtonChanged(n, s);
     };
-    gameselectBtn->onBtnPaint = [this](TLumArrayBtn* g, uint8_t n, TBtnStatus s) {
-        gameselectBtnBtnPaint(g, n, s);
+    levelButtons_->onButtonPaint = [this](ButtonGrid* g, uint8_t n, ButtonState s) {
+        paintLevelCaption(g, n, s);
     };
 }
 
 // What the board, the file commands and the link and icons say goes to the window's handlers.
-void Tform1::connectBoardAndFiles() {
-    connect(gamebox, &BoardView::playerMoved, this, [this] {
-        movesbox->showMoveList();
+void MainWindow::connectBoardAndFiles() {
+    connect(board_, &BoardView::playerMoved, this, [this] {
+        movesPanel_->showMoveList();
         checkSolved(session_.game, *screenView_);
         askIfStuck();
     });
-    connect(gamebox, &BoardView::messageRequested, this,
+    connect(board_, &BoardView::messageRequested, this,
             [this](const QString& text) { setMessageText(text.toStdString()); });
     FileCommands* files = fileCommands_.get();
     connect(files, &FileCommands::messageRequested, this,
             [this](const QString& text) { setMessageText(text.toStdString()); });
     connect(files, &FileCommands::noticeRequested, this,
             [this](const QString& text) { showNotice(text.toStdString()); });
-    connect(files, &FileCommands::gameLoaded, this, &Tform1::applyLoadedGame);
-    open_image->onClick = [files](EventLabel*) { files->open(); };
-    save_image->onClick = [files](EventLabel*) { files->save(); };
-    print_image->onClick = [files](EventLabel*) { files->print(); };
-    setup_image->onClick = [files](EventLabel*) { files->setUpPrinter(); };
+    connect(files, &FileCommands::gameLoaded, this, &MainWindow::applyLoadedGame);
+    openIcon_->onClick = [files](EventLabel*) { files->open(); };
+    saveIcon_->onClick = [files](EventLabel*) { files->save(); };
+    printIcon_->onClick = [files](EventLabel*) { files->print(); };
+    printerSetupIcon_->onClick = [files](EventLabel*) { files->setUpPrinter(); };
     // open_imageMouseMove: one handler for the four icons, told apart by their Tag.
-    for (EventLabel* icon : {open_image, save_image, print_image, setup_image})
+    for (EventLabel* icon : {openIcon_, saveIcon_, printIcon_, printerSetupIcon_})
         icon->onMouseMove = [this](EventLabel* sender) { highlight_.hover(*sender, sender->Tag); };
-    Label3->onMouseEnter = [this](EventLabel*) { Label3MouseEnter(); };
-    Label3->onMouseLeave = [this](EventLabel*) { Label3MouseLeave(); };
-    Label3->onClick = [this](EventLabel*) { Label3Click(); };
+    link_->onMouseEnter = [this](EventLabel*) { onLinkEntered(); };
+    link_->onMouseLeave = [this](EventLabel*) { onLinkLeft(); };
+    link_->onClick = [this](EventLabel*) { onLinkClicked(); };
 }
 
 // The go and back buttons keep their first look, enabled, until the first mode change.
-void Tform1::FormCreate() {
+void MainWindow::startUp() {
     // The counter's rate is the machine's: one calibration serves every window of the process.
     if (ticksPerMicrosecond == 0) calibrateCycleCounter();
-    gameselectBtn->SelectBtn(0);
-    menuBtn->SelectBtn(modeSelect);
-    session_.gameMode = modeSelect;
-    setUpLevel(session_.game, *gamebox, *screenView_, 1);
+    levelButtons_->selectButton(0);
+    modeButtons_->selectButton(GameMode::select);
+    session_.gameMode = GameMode::select;
+    setUpLevel(session_.game, *board_, *screenView_, 1);
     session_.game.ratingItem = 0;
-    ratingItems->button(0)->setChecked(true);
+    ratingButtons_->button(0)->setChecked(true);
     setRatingExponent(session_.game);
-    gamebox->showWholeBoard();
+    board_->showWholeBoard();
     driver_->clearSearchCounters();
     setMessageText(kMsgWelcome);
 }
 
-void Tform1::setMessageText(std::string_view text) {
-    msglabel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+void MainWindow::setMessageText(std::string_view text) {
+    messageLabel_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     if (stateReport_) stateReport_->refresh();
 }
 
-void Tform1::showNotice(std::string_view text) {
+void MainWindow::showNotice(std::string_view text) {
     setMessageText(text);
     if (driver_->running()) noticeTimer_.start();
 }
 
-void Tform1::focusForm() {
+void MainWindow::focusWindow() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void Tform1::setSelectControlsEnabled(bool enabled) {
-    gameselectBtn->setEnabled(enabled);
-    maxmoveUpDown->setEnabled(enabled);
-    ratingbox->setEnabled(enabled);
-    shortestbox->setEnabled(enabled);
-    setTextColor(maxmovetext, enabled ? QColor(Qt::black) : kGray);
+void MainWindow::setSelectControlsEnabled(bool enabled) {
+    levelButtons_->setEnabled(enabled);
+    movesLimitSelector_->setEnabled(enabled);
+    ratingGroup_->setEnabled(enabled);
+    shortestLineBox_->setEnabled(enabled);
+    setTextColor(movesLimitText_, enabled ? QColor(Qt::black) : kGray);
 }
 
-void Tform1::menuBtnBtnPaint(TLumArrayBtn* sender, uint8_t BtnNr, TBtnStatus status) {
-    sender->Canvas().setFont(cellHeightFont(18, status != stFlat));
-    drawBtnCaption(sender, BtnNr, QString::fromLatin1(menuCaptions[BtnNr]));
+void MainWindow::paintModeCaption(ButtonGrid* sender, uint8_t index, ButtonState status) {
+    sender->painter().setFont(cellHeightFont(18, status != ButtonState::flat));
+    drawBtnCaption(sender, index, QString::fromLatin1(kModeCaptions[index]));
 }
 
-void Tform1::gameselectBtnBtnPaint(TLumArrayBtn* sender, uint8_t BtnNr, TBtnStatus status) {
-    QPainter& canvas = sender->Canvas();
-    canvas.setFont(cellHeightFont(18, status != stFlat));
-    canvas.setPen(gameselectBtn->isEnabled() ? QColor(Qt::black) : kSilver);
-    drawBtnCaption(sender, BtnNr, QString::number(BtnNr + 1));
+void MainWindow::paintLevelCaption(ButtonGrid* sender, uint8_t index, ButtonState status) {
+    QPainter& canvas = sender->painter();
+    canvas.setFont(cellHeightFont(18, status != ButtonState::flat));
+    canvas.setPen(levelButtons_->isEnabled() ? QColor(Qt::black) : kSilver);
+    drawBtnCaption(sender, index, QString::number(index + 1));
 }
 
-void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
-    focusForm();
-    if (session_.gameMode == modeSearch && driver_->running()) {
-        menuBtn->SelectBtn(modeSearch);
+void MainWindow::onModeButtonChanged(uint8_t index, ButtonState status) {
+    focusWindow();
+    if (session_.gameMode == GameMode::search && driver_->running()) {
+        modeButtons_->selectButton(GameMode::search);
         return;
     }
-    leaveMode(BtnNr);
-    session_.gameMode = BtnNr;
-    if (status != stDown) return;
-    switch (BtnNr) {
-        case modePlay:
+    leaveMode(index);
+    session_.gameMode = index;
+    if (status != ButtonState::down) return;
+    switch (index) {
+        case GameMode::play:
             enterPlayMode();
             break;
-        case modeReplay:
+        case GameMode::replay:
             enterReplayMode();
             break;
-        case modeSearch:
+        case GameMode::search:
             driver_->enterSearchMode();
             break;
-        case modeSelect:
+        case GameMode::select:
             setSelectControlsEnabled(true);
             setMessageText(kMsgSelectMode);
             break;
@@ -441,126 +441,127 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
 
 // A flight ticks only in play and replay: landed now, it cannot leave the window busy in a mode
 // where it would never land. Likewise a drag whose release was lost.
-void Tform1::leaveMode(uint8_t nextMode) {
+void MainWindow::leaveMode(uint8_t nextMode) {
     advisor_->forget();
-    gamebox->landFlightNow();
-    gamebox->cancelDragNow();
-    goBtn->setEnabled(false);
-    backBtn->setEnabled(false);
+    board_->landFlightNow();
+    board_->cancelDragNow();
+    goButton_->setEnabled(false);
+    backButton_->setEnabled(false);
     Game& g = session_.game;
-    if (session_.gameMode == modeReplay) truncateMoveList(g, *screenView_);
-    if (session_.gameMode == modeSelect) {
+    if (session_.gameMode == GameMode::replay) truncateMoveList(g, *screenView_);
+    if (session_.gameMode == GameMode::select) {
         setSelectControlsEnabled(false);
         // A reset here shows the start position but keeps the list; play and search go on from
         // the position shown, as after the replay mode, with a list that ends there.
-        if (nextMode != modeReplay && g.moveNr - 1 < g.lastMove) truncateMoveList(g, *screenView_);
+        if (nextMode != GameMode::replay && g.moveNr - 1 < g.lastMove)
+            truncateMoveList(g, *screenView_);
     }
 }
 
-void Tform1::enterPlayMode() {
-    gamebox->resetDrag();
-    backBtn->setEnabled(true);
+void MainWindow::enterPlayMode() {
+    board_->resetDrag();
+    backButton_->setEnabled(true);
     setMessageText(kMsgPlayMode);
 }
 
-void Tform1::enterReplayMode() {
+void MainWindow::enterReplayMode() {
     setStartPosition(session_.game, *screenView_);
-    gamebox->showWholeBoard();
-    movesbox->showMoveList();
-    backBtn->setEnabled(true);
-    goBtn->setEnabled(true);
-    goBtn->setText(QString::fromLatin1(kGoCaptionStep));
+    board_->showWholeBoard();
+    movesPanel_->showMoveList();
+    backButton_->setEnabled(true);
+    goButton_->setEnabled(true);
+    goButton_->setText(QString::fromLatin1(kGoCaptionStep));
     setMessageText(kMsgReplayMode);
 }
 
-void Tform1::gameselectBtnBtnChange(uint8_t BtnNr, TBtnStatus) {
-    chooseLevel(BtnNr + 1);
+void MainWindow::onLevelButtonChanged(uint8_t index, ButtonState) {
+    chooseLevel(index + 1);
 }
 
-void Tform1::chooseLevel(int level) {
-    setUpLevel(session_.game, *gamebox, *screenView_, level);
-    gamebox->showWholeBoard();
+void MainWindow::chooseLevel(int level) {
+    setUpLevel(session_.game, *board_, *screenView_, level);
+    board_->showWholeBoard();
 }
 
-void Tform1::applyLoadedGame(const Game& loaded) {
+void MainWindow::applyLoadedGame(const Game& loaded) {
     // The file replaces the game a running search works on: the search lets go of it first.
     driver_->pauseAndWait();
-    gamebox->landFlightNow();
-    gamebox->cancelDragNow();
+    board_->landFlightNow();
+    board_->cancelDragNow();
     Game& g = session_.game;
     g = loaded;
     buildMoveTable(g);
-    gamebox->drawBoard(g.level);
-    movesbox->drawMovesFrame();
+    board_->drawBoard(g.level);
+    movesPanel_->drawMovesFrame();
     const uint8_t fileMaxMoves = g.maxMoves;
     setMovesLimitRange(g, *screenView_);
     g.maxMoves = fileMaxMoves;
-    maxmoveUpDown->setPosition(fileMaxMoves);
-    if (QAbstractButton* item = ratingItems->button(g.ratingItem)) item->setChecked(true);
+    movesLimitSelector_->setPosition(fileMaxMoves);
+    if (QAbstractButton* item = ratingButtons_->button(g.ratingItem)) item->setChecked(true);
     setRatingExponent(g);
     // The level, limit and rating belong to the select mode alone: left enabled, they would
     // change the game under a later search.
     setSelectControlsEnabled(false);
-    session_.gameMode = modeReplay;
-    menuBtn->SelectBtn(modeReplay);
-    gameselectBtn->SelectBtn(static_cast<uint8_t>(g.level - 1));
+    session_.gameMode = GameMode::replay;
+    modeButtons_->selectButton(GameMode::replay);
+    levelButtons_->selectButton(static_cast<uint8_t>(g.level - 1));
     enterReplayMode();
 }
 
-void Tform1::resetBtnClick() {
+void MainWindow::onResetClicked() {
     if (session_.animating) return;
-    if (session_.gameMode == modeSearch) {
+    if (session_.gameMode == GameMode::search) {
         driver_->resetSearch();  // the start position goes back under the search's own rules
         return;
     }
     // Blocks still held by a drag whose release was lost go back before their stack changes.
-    gamebox->cancelDragNow();
+    board_->cancelDragNow();
     Game& g = session_.game;
     setStartPosition(g, *screenView_);
-    gamebox->showWholeBoard();
-    if (session_.gameMode == modePlay) clearMoveList(g, *screenView_);
-    if (session_.gameMode == modeReplay) movesbox->showMoveList();
-    if (session_.gameMode == modeSelect) setMessageText(kMsgSelectMode);
+    board_->showWholeBoard();
+    if (session_.gameMode == GameMode::play) clearMoveList(g, *screenView_);
+    if (session_.gameMode == GameMode::replay) movesPanel_->showMoveList();
+    if (session_.gameMode == GameMode::select) setMessageText(kMsgSelectMode);
 }
 
-void Tform1::backBtnClick() {
+void MainWindow::onBackClicked() {
     if (session_.animating) return;
-    if (session_.gameMode == modePlay)
+    if (session_.gameMode == GameMode::play)
         takeMoveBack();
-    else if (session_.gameMode == modeReplay)
+    else if (session_.gameMode == GameMode::replay)
         stepBack(session_.game, *screenView_);
 }
 
-void Tform1::goBtnClick() {
+void MainWindow::onGoClicked() {
     if (session_.animating) return;
-    if (session_.gameMode == modeReplay)
+    if (session_.gameMode == GameMode::replay)
         stepForward(session_.game, *screenView_);
-    else if (session_.gameMode == modeSearch)
-        driver_->goBtnClick();
+    else if (session_.gameMode == GameMode::search)
+        driver_->onGoClicked();
 }
 
 // A take-back or a replay step during a drag is the board's to settle: a flight puts dragged
 // blocks back in their slot before it starts. In the select mode only backspace, digits and
 // letters pass on to the controls.
-void Tform1::FormKeyPress(int& Key) {
+void MainWindow::keyTyped(int& Key) {
     if (session_.animating) {
         Key = 0;
         return;
     }
     Game& g = session_.game;
     switch (session_.gameMode) {
-        case modePlay:
+        case GameMode::play:
             playKey(Key);
             Key = 0;
             break;
-        case modeReplay:
+        case GameMode::replay:
             if (Key == 8)
                 stepBack(g, *screenView_);
             else if (Key == 32)
                 stepForward(g, *screenView_);
             Key = 0;
             break;
-        case modeSearch:
+        case GameMode::search:
             Key = 0;
             break;
         default:
@@ -569,17 +570,17 @@ void Tform1::FormKeyPress(int& Key) {
     }
 }
 
-// The key preview: a key press anywhere in the window reaches FormKeyPress before the control
+// The key preview: a key press anywhere in the window reaches keyTyped before the control
 // it is aimed at; a key it swallows goes no further. While blocks fly every key is swallowed,
 // also those that type no character.
-bool Tform1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
             if (session_.animating) return true;
             int key = typedCharacter(*static_cast<QKeyEvent*>(event));
             if (key < 0) return false;
-            FormKeyPress(key);
+            keyTyped(key);
             return key == 0;
         }
     }
@@ -587,18 +588,18 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Backspace takes the last move back; H asks for a hint.
-void Tform1::playKey(int key) {
+void MainWindow::playKey(int key) {
     if (key == 8) takeMoveBack();
     if (key == 'h' || key == 'H') askForHint();
 }
 
-void Tform1::takeMoveBack() {
+void MainWindow::takeMoveBack() {
     takeBack(session_.game, *screenView_);
     askIfStuck();
 }
 
 // A solved game has no next move; its congratulations stay on the message line.
-void Tform1::askForHint() {
+void MainWindow::askForHint() {
     if (isSolved(session_.game)) return;
     setMessageText(kMsgLookingForHint);
     advisor_->askHint(session_.game);
@@ -606,8 +607,9 @@ void Tform1::askForHint() {
 
 // Only with "warn when stuck": the answer comes when it is ready, and says something only when
 // the game can no longer be won.
-void Tform1::askIfStuck() {
-    if (session_.gameMode == modePlay && stuckbox->isChecked()) advisor_->askIfStuck(session_.game);
+void MainWindow::askIfStuck() {
+    if (session_.gameMode == GameMode::play && warnWhenStuckBox_->isChecked())
+        advisor_->askIfStuck(session_.game);
 }
 
 namespace {
@@ -624,8 +626,8 @@ bool sameLine(const Game& a, const Game& b) {
 
 // A hint names the next move of the best line found, shortest where it could be proven in the
 // time, and blinks its blocks. A lost position is said, with the move from which it was lost.
-void Tform1::adviceAnswered(const AdvisorAnswer& answer) {
-    if (session_.gameMode != modePlay || !sameLine(answer.asked, session_.game)) return;
+void MainWindow::adviceAnswered(const AdvisorAnswer& answer) {
+    if (session_.gameMode != GameMode::play || !sameLine(answer.asked, session_.game)) return;
     const PositionVerdict& v = answer.verdict;
     const bool hint = answer.question == AdvisorAnswer::Question::hint;
     if (v.verdict == Verdict::lost) {
@@ -635,85 +637,86 @@ void Tform1::adviceAnswered(const AdvisorAnswer& answer) {
         setMessageText(kMsgNoHintInTime);
     } else if (hint && v.firstMove.count != 0) {
         setMessageText(hintText(v.firstMove));
-        gamebox->blink(v.firstMove.src, v.firstMove.count);
+        board_->blink(v.firstMove.src, v.firstMove.count);
     }
 }
 
-void Tform1::maxmoveUpDownClick() {
-    session_.game.maxMoves = static_cast<uint8_t>(maxmoveUpDown->Position());
+void MainWindow::onMovesLimitStepped() {
+    session_.game.maxMoves = static_cast<uint8_t>(movesLimitSelector_->position());
 }
 
-void Tform1::ratingboxClick() {
-    session_.game.ratingItem = static_cast<uint8_t>(ratingItems->checkedId());
+void MainWindow::onRatingChosen() {
+    session_.game.ratingItem = static_cast<uint8_t>(ratingButtons_->checkedId());
     setRatingExponent(session_.game);
 }
 
-void Tform1::numbershowClick() {
-    session_.showNumbers = numbershow->isChecked();
+void MainWindow::onShowNumbersToggled() {
+    session_.showNumbers = showNumbersBox_->isChecked();
     redrawStacks(session_.game, *screenView_);
-    gamebox->showWholeBoard();
-    focusForm();
+    board_->showWholeBoard();
+    focusWindow();
 }
 
-void Tform1::Label3MouseEnter() {
+void MainWindow::onLinkEntered() {
     if (session_.animating || driver_->running()) return;
-    styleLink(Label3, kRed, false, true);
+    styleLink(link_, kRed, false, true);
 }
 
 // Not guarded: the label must never stay red after the mouse has gone.
-void Tform1::Label3MouseLeave() {
-    styleLink(Label3, kBlue, false, false);
+void MainWindow::onLinkLeft() {
+    styleLink(link_, kBlue, false, false);
 }
 
-void Tform1::Label3Click() {
+void MainWindow::onLinkClicked() {
     if (session_.animating || driver_->running()) return;
     QDesktopServices::openUrl(QUrl::fromUserInput(webAddress()));
 }
 
 // FormMouseMove: the mouse over the bare form takes the highlight off the icons.
-void Tform1::mouseMoveEvent(QMouseEvent* event) {
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     highlight_.clear();
     QWidget::mouseMoveEvent(event);
 }
 
-void Tform1::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     highlight_.paint(p);
 }
 
 // Also before the first search, when the counters are simply zero.
-void Tform1::statBtnClick() {
+void MainWindow::onStatisticsClicked() {
     if (session_.animating || driver_->running()) return;
-    if (statform_) statform_->showStatistics(this, session_.game, ticksPerMicrosecond);
+    if (statisticsDialog_)
+        statisticsDialog_->showStatistics(this, session_.game, ticksPerMicrosecond);
 }
 
-void Tform1::helpBtnClick() {
+void MainWindow::onHelpClicked() {
     if (session_.animating) return;
-    if (helpform_) helpform_->OpenHelp(this);
+    if (helpWindow_) helpWindow_->openHelp(this);
 }
 
-void Tform1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     driver_->pauseAndWait();  // the searched game comes back before the window goes
     event->accept();
 }
 
-void Tform1::setGoCaption(std::string_view caption) {
-    goBtn->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+void MainWindow::setGoCaption(std::string_view caption) {
+    goButton_->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
-void Tform1::setGoEnabled(bool enabled) {
-    goBtn->setEnabled(enabled);
+void MainWindow::setGoEnabled(bool enabled) {
+    goButton_->setEnabled(enabled);
 }
 
 // Every text of the driver but its progress replaces a notice at once.
-void Tform1::setMessage(std::string_view text) {
+void MainWindow::setMessage(std::string_view text) {
     noticeTimer_.stop();
     heldProgress_.clear();
     setMessageText(text);
 }
 
 // While a notice is held, the search's progress waits.
-void Tform1::setProgress(std::string_view text) {
+void MainWindow::setProgress(std::string_view text) {
     if (noticeTimer_.isActive()) {
         heldProgress_ = text;
         return;
@@ -721,21 +724,21 @@ void Tform1::setProgress(std::string_view text) {
     setMessageText(text);
 }
 
-bool Tform1::showMoves() const {
-    return blindbox->isChecked();
+bool MainWindow::showMoves() const {
+    return showMovesBox_->isChecked();
 }
 
-bool Tform1::shortestLine() const {
-    return shortestbox->isChecked();
+bool MainWindow::shortestLine() const {
+    return shortestLineBox_->isChecked();
 }
 
 // A snapshot of a running search becomes the game the window shows, until the search hands
 // its game back.
-void Tform1::showGame(const Game& game) {
+void MainWindow::showGame(const Game& game) {
     if (&game != &session_.game) session_.game = game;
     redrawStacks(session_.game, *screenView_);
-    gamebox->showWholeBoard();
-    movesbox->showMoveList();
+    board_->showWholeBoard();
+    movesPanel_->showMoveList();
 }
 
 }  // namespace bt

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "controls/lum_array_btn.h"
+#include "controls/button_grid.h"
 #include "ui/icon_highlight.h"
 #include "ui/search_driver.h"
 #include "ui/session.h"
@@ -29,17 +29,17 @@ struct AdvisorAnswer;
 class MovesPanel;
 class ScreenView;
 class StateReport;
-class Thelpform;
-class Tstatform;
-class UpDown;
+class HelpWindow;
+class StatisticsDialog;
+class MovesLimitSelector;
 
 // The captions of the mode buttons, in the order of gameMode.
-inline constexpr const char* menuCaptions[4] = {"play", "replay", "search", "select.."};
+inline constexpr const char* kModeCaptions[4] = {"play", "replay", "search", "select.."};
 
 // form1. The window creates its controls, wires their events to the puzzle core, the search
 // driver, the board and the file commands, and switches between the four modes. Its controls
 // carry their names as object names, by which tests find them.
-class Tform1 : public QWidget, private SearchDriverView {
+class MainWindow : public QWidget, private SearchDriverView {
     Q_OBJECT
 
   public:
@@ -49,10 +49,10 @@ class Tform1 : public QWidget, private SearchDriverView {
     // progress takes it over again.
     static constexpr int kNoticeMs = 3000;
 
-    explicit Tform1(QWidget* parent = nullptr);
-    ~Tform1() override;
-    Tform1(const Tform1&) = delete;
-    Tform1& operator=(const Tform1&) = delete;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     Session& session() { return session_; }
     SearchDriver& driver() { return *driver_; }
@@ -60,8 +60,8 @@ class Tform1 : public QWidget, private SearchDriverView {
     const Game& shownGame() const { return session_.game; }
     FileCommands& fileCommands() { return *fileCommands_; }
     const IconHighlight& iconHighlight() const { return highlight_; }
-    void setHelpForm(Thelpform* form) { helpform_ = form; }
-    void setStatForm(Tstatform* form) { statform_ = form; }
+    void setHelpWindow(HelpWindow* form) { helpWindow_ = form; }
+    void setStatisticsDialog(StatisticsDialog* form) { statisticsDialog_ = form; }
 
     // A game read from a puzzle file becomes the game, shown in the replay mode. The controls
     // keep the enabled state of the mode the window was in.
@@ -81,43 +81,43 @@ class Tform1 : public QWidget, private SearchDriverView {
     void createControls();
     void createCommandButtons();
     void connectBoardAndFiles();
-    void FormCreate();
+    void startUp();
 
     // Modes and levels.
-    void menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status);
+    void onModeButtonChanged(uint8_t index, ButtonState status);
     void leaveMode(uint8_t nextMode);
-    void gameselectBtnBtnChange(uint8_t BtnNr, TBtnStatus status);
-    void menuBtnBtnPaint(TLumArrayBtn* sender, uint8_t BtnNr, TBtnStatus status);
-    void gameselectBtnBtnPaint(TLumArrayBtn* sender, uint8_t BtnNr, TBtnStatus status);
+    void onLevelButtonChanged(uint8_t index, ButtonState status);
+    void paintModeCaption(ButtonGrid* sender, uint8_t index, ButtonState status);
+    void paintLevelCaption(ButtonGrid* sender, uint8_t index, ButtonState status);
     void enterPlayMode();
     void enterReplayMode();
     void setSelectControlsEnabled(bool enabled);
 
     // Commands, keys and small controls.
-    void resetBtnClick();
-    void backBtnClick();
-    void goBtnClick();
+    void onResetClicked();
+    void onBackClicked();
+    void onGoClicked();
     // Key is the character typed (8 backspace, 32 space); set to 0, it is swallowed.
-    void FormKeyPress(int& Key);
+    void keyTyped(int& Key);
     void playKey(int key);
     void takeMoveBack();
     // Hints and the stuck warning: questions to the advisor and its answers.
     void askForHint();
     void askIfStuck();
     void adviceAnswered(const AdvisorAnswer& answer);
-    void maxmoveUpDownClick();
-    void ratingboxClick();
-    void numbershowClick();
-    void Label3MouseEnter();
-    void Label3MouseLeave();
-    void Label3Click();
-    void helpBtnClick();
-    void statBtnClick();
+    void onMovesLimitStepped();
+    void onRatingChosen();
+    void onShowNumbersToggled();
+    void onLinkEntered();
+    void onLinkLeft();
+    void onLinkClicked();
+    void onHelpClicked();
+    void onStatisticsClicked();
 
     void setMessageText(std::string_view text);
     // The answer to a command that leaves a running search alone (a cancelled or refused open).
     void showNotice(std::string_view text);
-    void focusForm();
+    void focusWindow();
 
     // The search driver's view of the window.
     void setGoCaption(std::string_view caption) override;
@@ -134,40 +134,40 @@ class Tform1 : public QWidget, private SearchDriverView {
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<Advisor> advisor_;
     IconHighlight highlight_{*this};
-    Thelpform* helpform_ = nullptr;
-    Tstatform* statform_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
+    StatisticsDialog* statisticsDialog_ = nullptr;
     StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
 
     QTimer noticeTimer_;        // runs while a notice holds the message line
     std::string heldProgress_;  // the search's progress reported meanwhile
 
-    EventLabel* lumdata;  // the maker's logo
-    QLabel* Label1;
-    EventLabel* Label3;  // the maker's web address, a link
-    EventLabel* open_image;
-    EventLabel* save_image;
-    EventLabel* print_image;
-    EventLabel* setup_image;
-    TLumArrayBtn* menuBtn;  // the four modes
-    QLabel* Label2;
-    TLumArrayBtn* gameselectBtn;  // the seven levels
-    QLabel* Label4;
-    QLabel* maxmovetext;  // the moves limit the selector shows
-    UpDown* maxmoveUpDown;
-    QToolButton* helpBtn;
-    BoardView* gamebox;
-    MovesPanel* movesbox;
-    QLabel* msglabel;
-    QGroupBox* ratingbox;
-    QButtonGroup* ratingItems;
-    QCheckBox* numbershow;
-    QCheckBox* blindbox;     // the "show moves" box: the search's progress on the board
-    QCheckBox* shortestbox;  // "shortest line": go proves the shortest line instead
-    QCheckBox* stuckbox;     // "warn when stuck": a lost position is said after each move
-    QToolButton* resetBtn;
-    QToolButton* backBtn;
-    QToolButton* goBtn;
-    QToolButton* statBtn;
+    EventLabel* logo_;  // the maker's logo
+    QLabel* softwareLabel_;
+    EventLabel* link_;  // the maker's web address, a link
+    EventLabel* openIcon_;
+    EventLabel* saveIcon_;
+    EventLabel* printIcon_;
+    EventLabel* printerSetupIcon_;
+    ButtonGrid* modeButtons_;  // the four modes
+    QLabel* levelsLabel_;
+    ButtonGrid* levelButtons_;  // the seven levels
+    QLabel* movesLimitLabel_;
+    QLabel* movesLimitText_;  // the moves limit the selector shows
+    MovesLimitSelector* movesLimitSelector_;
+    QToolButton* helpButton_;
+    BoardView* board_;
+    MovesPanel* movesPanel_;
+    QLabel* messageLabel_;
+    QGroupBox* ratingGroup_;
+    QButtonGroup* ratingButtons_;
+    QCheckBox* showNumbersBox_;
+    QCheckBox* showMovesBox_;      // the "show moves" box: the search's progress on the board
+    QCheckBox* shortestLineBox_;   // "shortest line": go proves the shortest line instead
+    QCheckBox* warnWhenStuckBox_;  // "warn when stuck": a lost position is said after each move
+    QToolButton* resetButton_;
+    QToolButton* backButton_;
+    QToolButton* goButton_;
+    QToolButton* statisticsButton_;
 };
 
 }  // namespace bt

@@ -7,7 +7,7 @@
 
 namespace bt {
 
-UpDown::UpDown(QWidget* parent)
+MovesLimitSelector::MovesLimitSelector(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
     for (QToolButton* b : {up_, down_}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -19,29 +19,29 @@ UpDown::UpDown(QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
 }
 
-void UpDown::setAssociate(QLabel* label) {
+void MovesLimitSelector::setAssociate(QLabel* label) {
     associate_ = label;
     setPosition(position_);
 }
 
-void UpDown::setRange(int min, int max) {
+void MovesLimitSelector::setRange(int min, int max) {
     min_ = min;
     max_ = std::max(min, max);
     setPosition(position_);
 }
 
-void UpDown::setPosition(int position) {
+void MovesLimitSelector::setPosition(int position) {
     position_ = std::clamp(position, min_, max_);
     if (associate_) associate_->setText(QString::number(position_));
 }
 
-void UpDown::step(int delta) {
+void MovesLimitSelector::step(int delta) {
     setPosition(position_ + delta);
     if (onClick) onClick(delta > 0);
 }
 
 // The upper half is the up arrow; an odd height gives the extra pixel to the lower one.
-void UpDown::resizeEvent(QResizeEvent*) {
+void MovesLimitSelector::resizeEvent(QResizeEvent*) {
     const int half = height() / 2;
     up_->setGeometry(0, 0, width(), half);
     down_->setGeometry(0, half, width(), height() - half);

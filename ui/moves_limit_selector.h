@@ -9,18 +9,18 @@ class QToolButton;
 
 namespace bt {
 
-// Two arrow buttons stacked in one narrow control. Its position stays within Min..Max and is
-// shown by the associated label.
-class UpDown : public QWidget {
+// Two arrow buttons stacked in one narrow control. Its position stays within minimum..maximum and
+// is shown by the associated label.
+class MovesLimitSelector : public QWidget {
     Q_OBJECT
 
   public:
-    explicit UpDown(QWidget* parent = nullptr);
+    explicit MovesLimitSelector(QWidget* parent = nullptr);
 
     void setAssociate(QLabel* label);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
+    int position() const { return position_; }
     void setRange(int min, int max);
     void setPosition(int position);  // clamped to the range
 

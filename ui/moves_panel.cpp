@@ -60,7 +60,7 @@ QImage MovesPanel::moveMarkerImage(int scale) {
     return img;
 }
 
-void MovesPanel::movesboxPaint() {
+void MovesPanel::redrawPanel() {
     drawMovesFrame();
 }
 
@@ -162,8 +162,7 @@ void MovesPanel::drawMoveRow(int row, int number, int moveIndex, int link) {
     clearMoveRow(row);
     if (!game_) return;
     const Game& g = *game_;
-    const TMoveRec e =
-        moveIndex >= 0 && moveIndex <= kMoveTableMax ? g.moveTable[moveIndex] : TMoveRec{};
+    const Move e = moveIndex >= 0 && moveIndex <= kMoveTableMax ? g.moveTable[moveIndex] : Move{};
     const QString texts[6] = {QString(),
                               QString::number(number),
                               QString::number(e.src),

@@ -35,7 +35,7 @@ class MovesPanel : public QWidget {
     static QImage moveMarkerImage(int scale = 1);
 
     // The whole panel afresh: frame, then the rows and the marker (none without a game).
-    void movesboxPaint();
+    void redrawPanel();
     void drawMovesFrame();
     void showMoveList();
     void drawMoveMarker(int row);

@@ -27,7 +27,7 @@ void ScreenView::showMoveList() {
 }
 
 void ScreenView::repaintMoveList() {
-    panel_.movesboxPaint();
+    panel_.redrawPanel();
 }
 
 void ScreenView::setMessage(std::string_view text) {

@@ -18,9 +18,9 @@ namespace {
 
 SearchState stateAfter(SliceResult result) {
     switch (result) {
-        case sliceSolved:
+        case SliceResult::solved:
             return SearchState::solved;
-        case sliceNoSolution:
+        case SliceResult::noSolution:
             return SearchState::noSolution;
         default:
             return SearchState::none;  // paused, or reset under the search
@@ -87,7 +87,7 @@ bool SearchDriver::askWorker(Request request) {
     return true;
 }
 
-void SearchDriver::goBtnClick() {
+void SearchDriver::onGoClicked() {
     if (running()) {
         // A search that ended before the click: its end is what the user gets to see.
         if (!askWorker(Request::pause)) takeNews();
@@ -150,7 +150,7 @@ void SearchDriver::whileHeld(const std::function<void(const Game&)>& use) {
         const bool ownPause = worker_ == Worker::searching && !has(requests_, Request::pause);
         if (worker_ == Worker::searching) requests_ = requests_ | Request::pause;
         idle_.wait(lock, [this] { return worker_ == Worker::idle; });
-        if (ownPause && news_.stopped == sliceBudgetUsed) {
+        if (ownPause && news_.stopped == SliceResult::budgetUsed) {
             news_.stopped.reset();
             held = true;
         }
@@ -196,11 +196,12 @@ void SearchDriver::workerLoop() {
                 // hold its own first moves as the player's and never back up past them.
                 startOver(searched_, quiet);
                 shortestAfresh_ = true;
-                r = sliceBudgetUsed;
+                r = SliceResult::budgetUsed;
             }
-            if (r == sliceBudgetUsed && stopAfter_ != 0 && searched_.trialMoves >= stopAfter_)
+            if (r == SliceResult::budgetUsed && stopAfter_ != 0 &&
+                searched_.trialMoves >= stopAfter_)
                 requests_ = requests_ | Request::pause;
-            const bool stop = r != sliceBudgetUsed || has(requests_, Request::pause) ||
+            const bool stop = r != SliceResult::budgetUsed || has(requests_, Request::pause) ||
                               has(requests_, Request::quit);
             // Only quitting outlives the boundary: it still has to end the thread.
             requests_ = has(requests_, Request::quit) ? Request::quit : Request::none;
@@ -229,7 +230,7 @@ void SearchDriver::workerLoop() {
 // after the fixed moves with the best line so far, and counts the search's positions and time.
 SliceResult SearchDriver::shortestSlice() {
     if (!shortest_) shortest_ = makeShortestSearch(shortestMemory_);
-    if (!shortest_) return sliceNoSolution;  // reported as the memory it lacks
+    if (!shortest_) return SliceResult::noSolution;  // reported as the memory it lacks
     if (shortestAfresh_) {
         shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);
         shortest_->start(shortestFrom_);
@@ -249,12 +250,12 @@ SliceResult SearchDriver::shortestSlice() {
         case ShortestOutcome::shortest:
         case ShortestOutcome::lineFound:
             shortestAfresh_ = true;  // a new run finds it again, from what it has learnt
-            return sliceSolved;
+            return SliceResult::solved;
         case ShortestOutcome::noSolution:
             shortestAfresh_ = true;
-            return sliceNoSolution;
+            return SliceResult::noSolution;
         default:
-            return sliceBudgetUsed;
+            return SliceResult::budgetUsed;
     }
 }
 

@@ -81,7 +81,7 @@ class SearchDriver : public QObject {
 
     void enterSearchMode();
     // The go button in the search mode: start or continue, or ask a running search to pause.
-    void goBtnClick();
+    void onGoClicked();
     // The reset button in the search mode, start position included. While a search runs the
     // start position goes back under it at the next slice boundary, with no move held fixed,
     // and it carries on.

@@ -7,11 +7,11 @@
 
 namespace bt {
 
-enum GameMode : uint8_t { modePlay = 0, modeReplay = 1, modeSearch = 2, modeSelect = 3 };
+enum class GameMode : uint8_t { play = 0, replay = 1, search = 2, select = 3 };
 
 struct Session {
     Game game;
-    uint8_t gameMode = modeSelect;
+    GameMode gameMode = GameMode::select;
     bool animating = false;    // a flight or a print is under way: input is ignored
     bool showNumbers = false;  // the "show numbers" box: numbers on the blocks in the wells
 };

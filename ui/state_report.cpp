@@ -18,7 +18,7 @@ constexpr int kPollMs = 20;
 
 }  // namespace
 
-StateReport* StateReport::attach(Tform1& form) {
+StateReport* StateReport::attach(MainWindow& form) {
     const QString path = qEnvironmentVariable("BRICKTOWERS_STATE_FILE");
     if (path.isEmpty()) return nullptr;
     auto* report = new StateReport(form, path);
@@ -26,7 +26,7 @@ StateReport* StateReport::attach(Tform1& form) {
     return report;
 }
 
-StateReport::StateReport(Tform1& form, QString path)
+StateReport::StateReport(MainWindow& form, QString path)
     : QObject(&form), form_(form), path_(std::move(path)) {
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
     timer_.start(kPollMs);

@@ -9,7 +9,7 @@
 
 namespace bt {
 
-class Tform1;
+class MainWindow;
 
 // The file holds one "name: value" line each for the message line, gameMode, level, moveNr,
 // lastMove, searchState, the "show moves" box, animating and the move list (src-dst-count,
@@ -18,17 +18,17 @@ class Tform1;
 class StateReport : public QObject {
   public:
     // Null when the environment names no file: the hook is off.
-    static StateReport* attach(Tform1& form);
+    static StateReport* attach(MainWindow& form);
 
     // Writes the state if it differs from the last one written. The window calls it whenever
     // its message line changes; a short timer catches the other values.
     void refresh();
 
   private:
-    StateReport(Tform1& form, QString path);
+    StateReport(MainWindow& form, QString path);
     std::string snapshot();
 
-    Tform1& form_;
+    MainWindow& form_;
     const QString path_;
     std::string written_;
     QTimer timer_;

@@ -137,7 +137,7 @@ class BoardDragTest : public QObject {
         const QPoint top1(200, 240);
         QTest::mouseMove(&rig.board, top1);
         QCOMPARE(rig.board.cursor().shape(), Qt::PointingHandCursor);
-        for (uint8_t mode : {bt::modePlay, bt::modeSelect}) {
+        for (uint8_t mode : {bt::GameMode::play, bt::GameMode::select}) {
             rig.session.gameMode = mode;
             rig.messages.clear();
             QTest::mousePress(&rig.board, Qt::LeftButton, {}, top1);
@@ -151,10 +151,10 @@ class BoardDragTest : public QObject {
         BoardRig rig;
         show(rig);
         const QImage before = rig.board.canvas().boardBitmap();
-        rig.session.gameMode = bt::modeReplay;
+        rig.session.gameMode = bt::GameMode::replay;
         QTest::mousePress(&rig.board, Qt::LeftButton, {}, kPairOfStack1);
         QCOMPARE(int(rig.board.dragState()), 0);
-        rig.session.gameMode = bt::modePlay;
+        rig.session.gameMode = bt::GameMode::play;
         rig.session.animating = true;
         QTest::mousePress(&rig.board, Qt::LeftButton, {}, kPairOfStack1);
         QCOMPARE(int(rig.board.dragState()), 0);

@@ -18,7 +18,7 @@ void replayNeighbourMove(BoardRig& rig) {
     g.lastMove = 1;
     bt::redrawStacks(g, rig.view);
     rig.board.showWholeBoard();
-    rig.session.gameMode = bt::modeReplay;
+    rig.session.gameMode = bt::GameMode::replay;
     bt::stepForward(g, rig.view);
 }
 
@@ -31,14 +31,14 @@ class BoardFlightTest : public QObject {
     void neighbourOnTheSameRow() {
         BoardRig rig;
         replayNeighbourMove(rig);
-        const bt::TFlight& f = rig.board.flight();
+        const bt::Flight& f = rig.board.flight();
         QCOMPARE(f.x, 170);
         QCOMPARE(f.y, 165);
         QCOMPARE(f.dstX, 240);
         QCOMPARE(f.dstY, 165);
         QCOMPARE(int(f.speed), 5);
         QVERIFY(rig.session.animating);
-        QVERIFY(rig.board.timer1().isActive());
+        QVERIFY(rig.board.flightTimer().isActive());
         QCOMPARE(int(rig.game().stacks[2].height), 4);  // the model is ahead of the picture
         QCOMPARE(rig.boardPixel(200, 180), kEmpty);     // the slot is cleared at once
 
@@ -53,7 +53,7 @@ class BoardFlightTest : public QObject {
         rig.board.flightStep();
         QVERIFY(!rig.board.flying());
         QVERIFY(!rig.session.animating);
-        QVERIFY(!rig.board.timer1().isActive());
+        QVERIFY(!rig.board.flightTimer().isActive());
         QCOMPARE(rig.viewPixel(250, 180), qRgb(255, 192, 0));  // block 2 on stack 2 row 4
         QCOMPARE(rig.viewPixel(200, 180), kEmpty);
         QVERIFY(rig.viewShowsBoard());
@@ -97,7 +97,7 @@ class BoardFlightTest : public QObject {
         QCOMPARE(int(rig.game().moveNr), 2);
 
         bt::takeBack(rig.game(), rig.view);
-        const bt::TFlight& f = rig.board.flight();
+        const bt::Flight& f = rig.board.flight();
         QCOMPARE(int(f.srcStack), 2);
         QCOMPARE(int(f.srcRow), 5);
         QCOMPARE(int(f.dstStack), 1);
@@ -114,16 +114,16 @@ class BoardFlightTest : public QObject {
     void ticksAdvanceOnlyInPlayAndReplay() {
         BoardRig rig;
         replayNeighbourMove(rig);
-        for (uint8_t mode : {bt::modeSearch, bt::modeSelect}) {
+        for (uint8_t mode : {bt::GameMode::search, bt::GameMode::select}) {
             rig.session.gameMode = mode;
-            rig.board.Timer1Timer();
+            rig.board.onFlightTimer();
             QCOMPARE(rig.board.flight().x, 170);
         }
-        rig.session.gameMode = bt::modeReplay;
-        rig.board.Timer1Timer();
+        rig.session.gameMode = bt::GameMode::replay;
+        rig.board.onFlightTimer();
         QCOMPARE(rig.board.flight().x, 175);
 
-        rig.session.gameMode = bt::modeSelect;
+        rig.session.gameMode = bt::GameMode::select;
         rig.board.landFlightNow();
         QVERIFY(!rig.board.flying());
         QVERIFY(!rig.session.animating);

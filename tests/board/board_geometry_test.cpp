@@ -4,8 +4,8 @@
 #include <QtTest>
 
 using bt::BoardBox;
+using bt::PixelRect;
 using bt::Slot;
-using bt::TRect;
 
 class BoardGeometryTest : public QObject {
     Q_OBJECT
@@ -57,7 +57,7 @@ class BoardGeometryTest : public QObject {
         QFETCH(int, top);
         const int rows = level == 1 ? 4 : 11;
         QCOMPARE(bt::slotRect(bt::boardBoxFor(level), rows, stack, row),
-                 (TRect{left, top, left + 60, top + 30}));
+                 (PixelRect{left, top, left + 60, top + 30}));
     }
 
     // Level 3: box (160, 65, 520, 335), rows 7; the slot of stack 1, row 7 is at (170, 75).

@@ -8,7 +8,7 @@
 #include "ui/shaded_frame.h"
 
 using bt::BoardCanvas;
-using bt::TRect;
+using bt::PixelRect;
 
 namespace {
 
@@ -71,7 +71,7 @@ class BoardLayersTest : public QObject {
         c.drawBoard(3);
         c.flushBoard();  // the home markers' rectangles
         c.clearStackWell(1);
-        QCOMPARE(c.boardDirty(), (TRect{170, 75, 230, 285}));
+        QCOMPARE(c.boardDirty(), (PixelRect{170, 75, 230, 285}));
         for (const QPoint p :
              {QPoint(170, 75), QPoint(229, 75), QPoint(170, 284), QPoint(229, 284)})
             QCOMPARE(c.boardBitmap().pixel(p), kEmpty);
@@ -117,7 +117,7 @@ class BoardLayersTest : public QObject {
         // Stack 1: (172, 256) agree in their low bits; stack 2: (242, 256) do not.
         for (int stack : {1, 2}) {
             c.drawBlock(stack, 1, 4, false);
-            const TRect r = c.blockRect(stack, 1);
+            const PixelRect r = c.blockRect(stack, 1);
             c.hatchRect(r);
             const QImage& b = c.boardBitmap();
             const bool set = ((r.left + 2) & 3) == ((r.top + 1) & 3);
@@ -158,7 +158,7 @@ class BoardLayersTest : public QObject {
         c.flushBoard();
         c.takeViewDirty();
         const QImage boardBefore = c.boardBitmap();
-        bt::TFlight f;
+        bt::Flight f;
         f.x = 300;
         f.y = 200;
         f.count = 2;
@@ -183,8 +183,8 @@ class BoardLayersTest : public QObject {
         QCOMPARE(v.pixel(300, 195), c.boardBitmap().pixel(300, 195));
         QVERIFY(v.pixel(300, 160) != qRgb(0, 0, 0));
 
-        QCOMPARE(c.boardDirty(), (TRect{290, 160, 370, 230}));
-        QCOMPARE(c.viewDirty(), (TRect{290, 160, 370, 230}));
+        QCOMPARE(c.boardDirty(), (PixelRect{290, 160, 370, 230}));
+        QCOMPARE(c.viewDirty(), (PixelRect{290, 160, 370, 230}));
         QCOMPARE(c.boardBitmap(), boardBefore);  // the board layer never holds a floating block
     }
 
@@ -204,7 +204,7 @@ class BoardLayersTest : public QObject {
         rig.board.flushBoard();
         rig.board.flushView();
         rig.board.markBoardDirty({100, 100, 110, 110});
-        QCOMPARE(rig.board.canvas().boardDirty(), (TRect{100, 100, 110, 110}));
+        QCOMPARE(rig.board.canvas().boardDirty(), (PixelRect{100, 100, 110, 110}));
         rig.board.flushBoard();
         rig.board.flushView();
         QCOMPARE(rig.board.viewCopies().last, QRect(100, 100, 10, 10));
@@ -243,7 +243,7 @@ class BoardLayersTest : public QObject {
         rig.board.markBoardDirty({650, 380, 700, 420});
         rig.board.flushBoard();
         QCOMPARE(rig.board.canvas().boardCopies().last, QRect(0, 0, 680, 400));
-        QCOMPARE(rig.board.canvas().viewDirty(), (TRect{-20, -10, 700, 420}));
+        QCOMPARE(rig.board.canvas().viewDirty(), (PixelRect{-20, -10, 700, 420}));
         rig.board.flushView();
         QCOMPARE(rig.board.viewCopies().last, QRect(0, 0, 680, 400));
 

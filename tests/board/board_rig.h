@@ -32,8 +32,8 @@ struct BoardRig {
         bt::Game& g = session.game;
         bt::setUpLevel(g, board, view, level);
         board.showWholeBoard();
-        panel.movesboxPaint();
-        session.gameMode = bt::modePlay;
+        panel.redrawPanel();
+        session.gameMode = bt::GameMode::play;
     }
 
     bt::Game& game() { return session.game; }
@@ -44,10 +44,10 @@ struct BoardRig {
     }
     // A drag through the window's handlers, without a shown widget.
     void dragTo(QPoint from, QPoint to) {
-        board.gameboxMouseMove(from.x(), from.y());
-        board.gameboxMouseDown(from.x(), from.y());
-        board.gameboxMouseMove(to.x(), to.y());
-        board.gameboxMouseUp(to.x(), to.y());
+        board.mouseMovedTo(from.x(), from.y());
+        board.mousePressedAt(from.x(), from.y());
+        board.mouseMovedTo(to.x(), to.y());
+        board.mouseReleasedAt(to.x(), to.y());
     }
     // Runs ticks until the flight lands; the number of ticks, or -1 when it never does.
     int flyToLanding(int limit = 1000) {

@@ -22,7 +22,7 @@ struct StacksHash {
 void putStacks(Game& g, const Stacks& s) {
     clearLinks(g);  // the reference makes moves on one game over and over
     for (int k = 1; k <= g.colors(); ++k) {
-        TStackRec& st = g.stacks[k];
+        Stack& st = g.stacks[k];
         st.height = 0;
         for (uint64_t w = s[k - 1]; w != 0; w >>= 4) st.blocks[++st.height] = w & 15;
         for (int p = st.height + 1; p <= kMaxRows; ++p) st.blocks[p] = 0;
@@ -98,8 +98,8 @@ ReachableSet exploreAll(const Game& root) {
     return set;
 }
 
-std::vector<TMoveRec> wayTo(const ReachableSet& set, int i) {
-    std::vector<TMoveRec> way;
+std::vector<Move> wayTo(const ReachableSet& set, int i) {
+    std::vector<Move> way;
     for (; set.parent[i] >= 0; i = set.parent[i]) way.push_back(set.via[i]);
     std::reverse(way.begin(), way.end());
     return way;

@@ -19,13 +19,13 @@ struct ReachableSet {
     std::vector<int> fromRoot;      // fewest moves from the root
     std::vector<int> toGoal;        // fewest moves to a solved position, -1 when there is none
     std::vector<int> parent;        // the position a shortest way from the root comes from
-    std::vector<TMoveRec> via;      // and the move it takes
+    std::vector<Move> via;          // and the move it takes
 };
 
 // Every position reachable from the position on g's stacks, ignoring the moves limit.
 ReachableSet exploreAll(const Game& g);
 
 // The moves of a shortest way from the root to position i.
-std::vector<TMoveRec> wayTo(const ReachableSet& set, int i);
+std::vector<Move> wayTo(const ReachableSet& set, int i);
 
 }  // namespace bt::test

@@ -16,7 +16,7 @@ using test::stackOf;
 // Puts the given bottom-first stacks on the board of g and derives their counts.
 void setStacks(Game& g, const std::vector<std::vector<int>>& stacks) {
     for (size_t s = 1; s <= stacks.size(); ++s) {
-        TStackRec& st = g.stacks[s];
+        Stack& st = g.stacks[s];
         st.height = static_cast<uint8_t>(stacks[s - 1].size());
         for (size_t p = 0; p < stacks[s - 1].size(); ++p)
             st.blocks[p + 1] = static_cast<uint8_t>(stacks[s - 1][p]);
@@ -90,15 +90,15 @@ TEST(ApplyMove, ForwardThenBackwardRestoresEverything) {
         Game g = newGame(level);
         g.maxMoves = kMoveListSize;
         std::vector<Game> before;
-        std::vector<TMoveRec> made;
+        std::vector<Move> made;
         for (int step = 0; step < 120; ++step) {
-            std::vector<TMoveRec> legal;
+            std::vector<Move> legal;
             for (int i = 1; i <= g.moveTableSize; ++i) {
-                const TMoveRec& m = g.moveTable[i];
+                const Move& m = g.moveTable[i];
                 if (checkPlayerMove(g, m.src, m.dst, m.count) == MoveRule::ok) legal.push_back(m);
             }
             if (legal.empty()) break;
-            const TMoveRec m = legal[rng() % legal.size()];
+            const Move m = legal[rng() % legal.size()];
             before.push_back(g);
             applyMove(g, m.src, m.dst, m.count, Direction::forward);
             ++g.moveNr;
@@ -106,14 +106,14 @@ TEST(ApplyMove, ForwardThenBackwardRestoresEverything) {
         }
         checked += made.size();
         while (!made.empty()) {
-            const TMoveRec m = made.back();
+            const Move m = made.back();
             made.pop_back();
             --g.moveNr;
             applyMove(g, m.dst, m.src, m.count, Direction::backward);
             const Game& old = before.back();
             for (int s = 1; s <= g.colors(); ++s) {
-                const TStackRec& a = g.stacks[s];
-                const TStackRec& b = old.stacks[s];
+                const Stack& a = g.stacks[s];
+                const Stack& b = old.stacks[s];
                 ASSERT_EQ(stackOf(g, s), stackOf(old, s)) << "stack " << s;
                 ASSERT_EQ(a.homeRun, b.homeRun);
                 ASSERT_EQ(a.topRun, b.topRun);

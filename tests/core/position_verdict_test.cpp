@@ -20,9 +20,9 @@ using test::newGame;
 
 constexpr std::size_t kTestMemory = std::size_t{32} << 20;
 
-Game withMoves(int level, const std::vector<TMoveRec>& moves, int limit = 0) {
+Game withMoves(int level, const std::vector<Move>& moves, int limit = 0) {
     Game g = newGame(level, limit);
-    for (const TMoveRec& m : moves) commitPlayerMove(g, m.src, m.dst, m.count);
+    for (const Move& m : moves) commitPlayerMove(g, m.src, m.dst, m.count);
     return g;
 }
 
@@ -33,7 +33,7 @@ TEST(PositionVerdict, AgreesWithBreadthFirstSearchOnEveryReachablePosition) {
         const int limit = movesLimitRange(level).max;
         int lost = 0;
         for (size_t i = 0; i < set.positions.size(); ++i) {
-            const std::vector<TMoveRec> way = test::wayTo(set, static_cast<int>(i));
+            const std::vector<Move> way = test::wayTo(set, static_cast<int>(i));
             const Game g = withMoves(level, way, limit);
             const PositionVerdict v = judgePosition(search, g, {});
             const bool solvable = set.toGoal[i] >= 0 && set.fromRoot[i] + set.toGoal[i] <= limit;
@@ -58,7 +58,7 @@ TEST(PositionVerdict, AgreesWithBreadthFirstSearchOnEveryReachablePosition) {
 // from.
 TEST(PositionVerdict, HintIsTheNextMoveOfAShortestLine) {
     ShortestSearch search(kTestMemory);
-    for (const std::vector<TMoveRec>& way : std::vector<std::vector<TMoveRec>>{
+    for (const std::vector<Move>& way : std::vector<std::vector<Move>>{
              {{1, 2, 2}, {1, 4, 2}}, {{2, 3, 2}}, {}, {{3, 4, 2}, {3, 1, 1}}}) {
         const Game g = withMoves(3, way);
         SCOPED_TRACE(formatLine(g));
@@ -85,7 +85,7 @@ TEST(PositionVerdict, FindsTheFirstLosingMoveOfALostGame) {
     const int limit = movesLimitRange(3).max;
     int checked = 0;
     for (size_t i = 0; i < set.positions.size() && checked < 40; i += 53) {
-        const std::vector<TMoveRec> way = test::wayTo(set, static_cast<int>(i));
+        const std::vector<Move> way = test::wayTo(set, static_cast<int>(i));
         const Game g = withMoves(3, way, limit);
         // The expected answer: the last position along the game's own line (a shortest way to
         // position i, so the k-th position on it is k moves from the start) that is solvable.

@@ -12,8 +12,8 @@ using test::stackOf;
 
 TEST(MoveTable, ThreeColoursInTableOrder) {
     Game g = newGame(1);
-    const TMoveRec expected[] = {{1, 2, 2}, {1, 3, 2}, {2, 3, 2}, {2, 1, 2}, {3, 1, 2}, {3, 2, 2},
-                                 {1, 2, 1}, {1, 3, 1}, {2, 3, 1}, {2, 1, 1}, {3, 1, 1}, {3, 2, 1}};
+    const Move expected[] = {{1, 2, 2}, {1, 3, 2}, {2, 3, 2}, {2, 1, 2}, {3, 1, 2}, {3, 2, 2},
+                             {1, 2, 1}, {1, 3, 1}, {2, 3, 1}, {2, 1, 1}, {3, 1, 1}, {3, 2, 1}};
     ASSERT_EQ(g.moveTableSize, 12);
     EXPECT_EQ(g.pairCount, 6);
     EXPECT_EQ(g.movesPerSrc, 2);
@@ -33,7 +33,7 @@ TEST(MoveTable, IndexFormulaAndSizesOnEveryLevel) {
         Game g = newGame(level);
         ASSERT_EQ(g.moveTableSize, sizes[level]);
         for (int i = 1; i <= g.moveTableSize; ++i) {
-            const TMoveRec& m = g.moveTable[i];
+            const Move& m = g.moveTable[i];
             EXPECT_EQ(moveTableIndex(g, m.src, m.dst, m.count), i);
             if (i <= g.pairCount) {
                 EXPECT_EQ(g.moveTable[i + g.pairCount].src, m.src);
@@ -85,7 +85,7 @@ TEST(StartPosition, DerivedCountsAndStacksOutOfPlay) {
         Game g = newGame(level);
         EXPECT_EQ(g.moveNr, 1);
         for (int s = 1; s <= kMaxStacks; ++s) {
-            const TStackRec& st = g.stacks[s];
+            const Stack& st = g.stacks[s];
             const bool inPlay = s <= g.colors();
             EXPECT_EQ(st.home, inPlay ? s : 0);
             EXPECT_EQ(st.blocks[0], st.home);
@@ -121,7 +121,7 @@ TEST(StackCounts, HomeRunAndTopRun) {
     };
     for (const auto& c : cases) {
         Game g = newGame(3);
-        TStackRec& st = g.stacks[c.own];
+        Stack& st = g.stacks[c.own];
         st.height = static_cast<uint8_t>(c.blocks.size());
         for (size_t i = 0; i < c.blocks.size(); ++i)
             st.blocks[i + 1] = static_cast<uint8_t>(c.blocks[i]);

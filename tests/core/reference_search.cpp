@@ -10,12 +10,12 @@ SliceResult searchSlice(Game& g, int32_t budget) {
     const int tableSize = g.moveTableSize;
     const int pairCount = g.pairCount;
     const int perSrc = g.movesPerSrc;
-    TStackRec* const st = g.stacks;
+    Stack* const st = g.stacks;
 
     bool carry = false;
     int idx = 1;
     int src = 0, dst = 0, count = 0;
-    SliceResult result = sliceBudgetUsed;
+    SliceResult result = SliceResult::budgetUsed;
 
     enum Step { takeUp, depth, nextMove, skipSource, backUp, finish } step = takeUp;
     while (step != finish) {
@@ -25,7 +25,7 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                     if (st[src].topRun == 1) idx += pairCount;
                 } else {
                     if (budget == 0) {
-                        result = sliceBudgetUsed;
+                        result = SliceResult::budgetUsed;
                         step = finish;
                         break;
                     }
@@ -39,12 +39,12 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                     step = backUp;
                     break;
                 }
-                const TMoveRec& m = g.moveTable[idx];
+                const Move& m = g.moveTable[idx];
                 src = m.src;
                 dst = m.dst;
                 count = m.count;
-                TStackRec& s = st[src];
-                TStackRec& d = st[dst];
+                Stack& s = st[src];
+                Stack& d = st[dst];
                 if (!s.searchCanTake(count)) {
                     step = skipSource;
                     break;
@@ -83,7 +83,7 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                         break;
                     }
                     if (l1 != 0) {  // no relay
-                        const TMoveRec& e = g.moveOf(l1);
+                        const Move& e = g.moveOf(l1);
                         if (e.dst == src && st[e.src].lastTouch() == l1 && l1 > l2) {
                             step = nextMove;
                             break;
@@ -113,7 +113,7 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                 }
                 ++g.moveNr;
                 if (score == pairCount) {
-                    result = sliceSolved;
+                    result = SliceResult::solved;
                     step = finish;
                     break;
                 }
@@ -134,15 +134,15 @@ SliceResult searchSlice(Game& g, int32_t budget) {
                 break;
             case backUp: {
                 if (g.moveNr <= g.searchStart) {
-                    result = sliceNoSolution;
+                    result = SliceResult::noSolution;
                     step = finish;
                     break;
                 }
                 --g.moveNr;
                 idx = g.moveList[g.moveNr].moveIndex;
-                const TMoveRec& e = g.moveTable[idx];
-                TStackRec& es = st[e.src];
-                TStackRec& ed = st[e.dst];
+                const Move& e = g.moveTable[idx];
+                Stack& es = st[e.src];
+                Stack& ed = st[e.dst];
                 for (int i = 0; i < e.count; ++i)
                     es.blocks[es.height + 1 + i] = ed.blocks[ed.height - e.count + 1 + i];
                 es.height = static_cast<uint8_t>(es.height + e.count);

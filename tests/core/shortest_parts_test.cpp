@@ -25,7 +25,7 @@ using test::newGame;
 Game gameWith(int level, const test::Stacks& stacks) {
     Game g = newGame(level);
     for (int k = 1; k <= g.colors(); ++k) {
-        TStackRec& st = g.stacks[k];
+        Stack& st = g.stacks[k];
         st.height = 0;
         for (uint64_t w = stacks[k - 1]; w != 0; w >>= 4) st.blocks[++st.height] = w & 15;
         updateHomeRun(g, k);
@@ -66,7 +66,7 @@ TEST(PackedPosition, MovesAreThoseTheGameAllowsOnEveryReachablePositionOfLevelTh
                 }
         ASSERT_EQ(count, allowed);
         for (int i = 0; i < count; ++i) {
-            const TMoveRec m = toMoveRec(moves[i]);
+            const Move m = toMoveRec(moves[i]);
             Game next = g;
             applyMove(next, m.src, m.dst, m.count, Direction::forward);
             PackedPosition q = p;

@@ -26,9 +26,9 @@ ShortestOutcome runToEnd(ShortestSearch& s, int64_t slice = 1'000'000) {
     return o;
 }
 
-Game withMoves(int level, const std::vector<TMoveRec>& moves, int limit = 0) {
+Game withMoves(int level, const std::vector<Move>& moves, int limit = 0) {
     Game g = newGame(level, limit);
-    for (const TMoveRec& m : moves) {
+    for (const Move& m : moves) {
         EXPECT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok) << formatMove(m);
         commitPlayerMove(g, m.src, m.dst, m.count);
     }
@@ -39,7 +39,7 @@ Game withMoves(int level, const std::vector<TMoveRec>& moves, int limit = 0) {
 ::testing::AssertionResult replaysAndSolves(const Game& from, const ShortestLine& line) {
     Game g = newGame(from.level, from.maxMoves);
     for (int i = 1; i <= line.length; ++i) {
-        const TMoveRec& m = line.moves[i];
+        const Move& m = line.moves[i];
         if (checkPlayerMove(g, m.src, m.dst, m.count) != MoveRule::ok)
             return ::testing::AssertionFailure()
                    << "move " << i << " " << formatMove(m) << " is not allowed";
@@ -82,7 +82,7 @@ TEST(ShortestSearch, AgreesWithBreadthFirstSearchAfterPlayersMoves) {
         int solvable = 0;
         int lost = 0;
         for (size_t i = 1; i < set.positions.size(); i += 37) {
-            const std::vector<TMoveRec> way = test::wayTo(set, static_cast<int>(i));
+            const std::vector<Move> way = test::wayTo(set, static_cast<int>(i));
             if (static_cast<int>(way.size()) > limit) continue;
             const Game g = withMoves(level, way, limit);
             SCOPED_TRACE(testing::Message() << "level " << level << " after " << formatLine(g));
@@ -157,7 +157,7 @@ TEST(ShortestSearch, FindsTheLevelTwoLineTheRatedSearchMisses) {
 TEST(ShortestSearch, TinySlicesGiveTheSameAnswerAsOneRun) {
     struct Case {
         int level;
-        std::vector<TMoveRec> moves;
+        std::vector<Move> moves;
         int limit;
     } const cases[] = {
         {2, {}, 18},          {3, {}, 32}, {3, {{1, 2, 2}, {1, 4, 2}, {5, 1, 1}}, 32},
@@ -206,8 +206,8 @@ TEST(ShortestSearch, BestLineSoFarReplaysAndTheBoundRises) {
 TEST(ShortestSearch, StartsThatNeedNoSearch) {
     ShortestSearch search(kTestMemory);
     // Already solved by the player's moves: the line is those moves.
-    const std::vector<TMoveRec> solution = {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1},
-                                            {3, 1, 2}, {2, 3, 2}, {1, 2, 1}};
+    const std::vector<Move> solution = {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1},
+                                        {3, 1, 2}, {2, 3, 2}, {1, 2, 1}};
     Game solved = withMoves(1, solution);
     search.start(solved);
     EXPECT_EQ(search.outcome(), ShortestOutcome::shortest);

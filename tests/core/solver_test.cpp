@@ -16,14 +16,14 @@ using test::newGame;
 
 SliceResult searchToEnd(Game& g, int32_t budget = kSliceBudget) {
     SliceResult r;
-    while ((r = searchSlice(g, budget)) == sliceBudgetUsed) {
+    while ((r = searchSlice(g, budget)) == SliceResult::budgetUsed) {
     }
     return r;
 }
 
 // Makes the player's moves, each one checked against the rules first.
-void play(Game& g, std::initializer_list<TMoveRec> moves) {
-    for (const TMoveRec& m : moves) {
+void play(Game& g, std::initializer_list<Move> moves) {
+    for (const Move& m : moves) {
         ASSERT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok) << formatMove(m);
         commitPlayerMove(g, m.src, m.dst, m.count);
     }
@@ -36,15 +36,15 @@ TEST(Search, WorkedExamples) {
         const char* line;
         int64_t trials;
     } const cases[] = {
-        {1, 8, 0, sliceSolved, "1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1", 7},
-        {1, 8, 3, sliceSolved, "1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1", 7},
-        {2, 18, 0, sliceSolved,
+        {1, 8, 0, SliceResult::solved, "1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1", 7},
+        {1, 8, 3, SliceResult::solved, "1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1", 7},
+        {2, 18, 0, SliceResult::solved,
          "1-4-2 3-1-2 2-1-1 2-3-2 4-3-2 1-3-2 1-2-2 4-2-2 4-1-1 3-4-2 3-4-1L 3-2-2 3-1-2 2-3-2 "
          "2-3-1L",
          31},
-        {1, 5, 0, sliceNoSolution, "", -1},
-        {2, 11, 0, sliceNoSolution, "", 678},
-        {2, 11, 3, sliceNoSolution, "", 101},
+        {1, 5, 0, SliceResult::noSolution, "", -1},
+        {2, 11, 0, SliceResult::noSolution, "", 678},
+        {2, 11, 3, SliceResult::noSolution, "", 101},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " limit " << c.limit);
@@ -54,7 +54,7 @@ TEST(Search, WorkedExamples) {
         if (c.trials >= 0) {
             EXPECT_EQ(g.trialMoves, c.trials);
         }
-        if (c.result == sliceNoSolution) {
+        if (c.result == SliceResult::noSolution) {
             EXPECT_EQ(g.moveNr, 1);
             EXPECT_EQ(g.lastMove, 0);
             const Game start = newGame(c.level);
@@ -66,7 +66,7 @@ TEST(Search, WorkedExamples) {
 
 TEST(Search, LevelOneFitsOneSliceAndCountsCycles) {
     Game g = newGame(1);
-    EXPECT_EQ(searchSlice(g), sliceSolved);
+    EXPECT_EQ(searchSlice(g), SliceResult::solved);
     EXPECT_GT(g.searchCycles, 0);
 }
 
@@ -75,8 +75,8 @@ TEST(Search, BudgetOfOneGivesTheSameLineAsOneLargeSlice) {
         SCOPED_TRACE(level);
         Game big = newGame(level, 0, 2);
         Game small = big;
-        EXPECT_EQ(searchToEnd(big, 100'000'000), sliceSolved);
-        EXPECT_EQ(searchToEnd(small, 1), sliceSolved);
+        EXPECT_EQ(searchToEnd(big, 100'000'000), SliceResult::solved);
+        EXPECT_EQ(searchToEnd(small, 1), SliceResult::solved);
         EXPECT_EQ(lineOf(small), lineOf(big));
         EXPECT_EQ(small.trialMoves, big.trialMoves);
         EXPECT_EQ(small.lastMove, big.lastMove);
@@ -87,7 +87,7 @@ TEST(Search, BudgetOfOneGivesTheSameLineAsOneLargeSlice) {
 bool lineSolves(const Game& g) {
     Game replay = newGame(g.level, g.maxMoves);
     for (int i = 1; i <= g.lastMove; ++i) {
-        const TMoveRec& m = g.moveOf(i);
+        const Move& m = g.moveOf(i);
         if (checkPlayerMove(replay, m.src, m.dst, m.count) != MoveRule::ok) return false;
         commitPlayerMove(replay, m.src, m.dst, m.count);
     }
@@ -97,7 +97,7 @@ bool lineSolves(const Game& g) {
 TEST(Search, SearchesOnAfterASolution) {
     Game g = newGame(3, 26, 3);
     std::vector<std::string> lines;
-    while (lines.size() < 4 && searchToEnd(g) == sliceSolved) {
+    while (lines.size() < 4 && searchToEnd(g) == SliceResult::solved) {
         EXPECT_TRUE(lineSolves(g)) << lineOf(g);
         if (!lines.empty()) {
             EXPECT_NE(lineOf(g), lines.back());
@@ -111,7 +111,7 @@ TEST(Search, SolvedStartIsNoSolution) {
     Game g = newGame(1);
     play(g, {{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}, {2, 3, 2}, {1, 2, 1}});
     ASSERT_TRUE(isSolved(g));
-    EXPECT_EQ(searchToEnd(g), sliceNoSolution);
+    EXPECT_EQ(searchToEnd(g), SliceResult::noSolution);
     EXPECT_EQ(g.lastMove, 7);
     EXPECT_EQ(g.trialMoves, 1);
 }
@@ -120,7 +120,7 @@ TEST(Search, KeepsThePlayersMoves) {
     Game g = newGame(3);
     play(g, {{3, 4, 2}, {3, 1, 2}});
     ASSERT_EQ(g.searchStart, 3);
-    ASSERT_EQ(searchToEnd(g), sliceSolved);
+    ASSERT_EQ(searchToEnd(g), SliceResult::solved);
     EXPECT_EQ(lineOf(g).substr(0, 12), "3-4-2 3-1-2 ");
     EXPECT_TRUE(lineSolves(g));
     EXPECT_LE(g.lastMove, g.maxMoves);
@@ -138,8 +138,8 @@ TEST(Search, AfterAReplayCutBelowTheFixedMoves) {
     truncateMoveList(g, view);
     Game fresh = newGame(2);
     play(fresh, {{1, 4, 2}});
-    EXPECT_EQ(searchToEnd(g), sliceSolved);
-    EXPECT_EQ(searchToEnd(fresh), sliceSolved);
+    EXPECT_EQ(searchToEnd(g), SliceResult::solved);
+    EXPECT_EQ(searchToEnd(fresh), SliceResult::solved);
     EXPECT_EQ(lineOf(g), lineOf(fresh));
     EXPECT_EQ(g.trialMoves, fresh.trialMoves);
 }
@@ -147,8 +147,8 @@ TEST(Search, AfterAReplayCutBelowTheFixedMoves) {
 // Everything the search leaves in the model, unused places included.
 void expectSameModel(const Game& a, const Game& b) {
     for (int s = 1; s <= kMaxStacks; ++s) {
-        const TStackRec& x = a.stacks[s];
-        const TStackRec& y = b.stacks[s];
+        const Stack& x = a.stacks[s];
+        const Stack& y = b.stacks[s];
         ASSERT_EQ(x.height, y.height) << "stack " << s;
         ASSERT_EQ(x.homeRun, y.homeRun) << "stack " << s;
         ASSERT_EQ(x.topRun, y.topRun) << "stack " << s;
@@ -188,7 +188,7 @@ TEST(Search, AgreesWithTheStepByStepSearch) {
         // A few player moves first: the first legal move of the table each time.
         for (int k = 0; k < c.playerMoves; ++k)
             for (int i = 1; i <= fast.moveTableSize; ++i) {
-                const TMoveRec& m = fast.moveTable[i];
+                const Move& m = fast.moveTable[i];
                 if (checkPlayerMove(fast, m.src, m.dst, m.count) == MoveRule::ok) {
                     commitPlayerMove(fast, m.src, m.dst, m.count);
                     break;
@@ -200,7 +200,7 @@ TEST(Search, AgreesWithTheStepByStepSearch) {
             const SliceResult b = reference::searchSlice(slow, c.budget);
             ASSERT_EQ(a, b) << "slice " << slice;
             expectSameModel(fast, slow);
-            if (a == sliceNoSolution) break;
+            if (a == SliceResult::noSolution) break;
         }
     }
 }
@@ -221,7 +221,7 @@ TEST(Search, AgreesAfterAResetUnderTheSearch) {
             const SliceResult a = searchSlice(fast, 200);
             ASSERT_EQ(a, reference::searchSlice(slow, 200)) << rating << ' ' << slice;
             expectSameModel(fast, slow);
-            if (a != sliceBudgetUsed) break;
+            if (a != SliceResult::budgetUsed) break;
         }
     }
 }

@@ -46,7 +46,7 @@ struct Setup {
     int level;
     int limit;
     int32_t budget = kSliceBudget;
-    std::vector<TMoveRec> playerMoves = {};
+    std::vector<Move> playerMoves = {};
     bool shortest = false;  // the "shortest line" box
 };
 
@@ -60,12 +60,12 @@ struct Rig {
 
     explicit Rig(const Setup& s, bool showMoves = true) {
         session.game = test::newGame(s.level, s.limit);
-        for (const TMoveRec& m : s.playerMoves) {
+        for (const Move& m : s.playerMoves) {
             if (checkPlayerMove(session.game, m.src, m.dst, m.count) != MoveRule::ok)
                 qFatal("player's move not allowed");
             commitPlayerMove(session.game, m.src, m.dst, m.count);
         }
-        session.gameMode = modeSearch;
+        session.gameMode = GameMode::search;
         view.moves = showMoves;
         view.shortest = s.shortest;
         driver = std::make_unique<SearchDriver>(session, view, s.budget);
@@ -78,7 +78,7 @@ struct Rig {
     // Presses go and waits until the driver reports the stop.
     bool goToStop() {
         QSignalSpy stopped(driver.get(), &SearchDriver::searchStopped);
-        driver->goBtnClick();
+        driver->onGoClicked();
         return stopped.wait(kStopTimeoutMs);
     }
     bool waitForStop() {
@@ -89,7 +89,7 @@ struct Rig {
 
 SliceResult searchToEnd(Game& g, int32_t budget) {
     SliceResult r;
-    while ((r = searchSlice(g, budget)) == sliceBudgetUsed) {
+    while ((r = searchSlice(g, budget)) == SliceResult::budgetUsed) {
     }
     return r;
 }
@@ -98,7 +98,7 @@ SliceResult searchToEnd(Game& g, int32_t budget) {
 // boundary falls there.
 bool searchToBoundary(Game& g, int32_t budget, int64_t trials) {
     while (g.trialMoves < trials)
-        if (searchSlice(g, budget) != sliceBudgetUsed) return false;
+        if (searchSlice(g, budget) != SliceResult::budgetUsed) return false;
     return g.trialMoves == trials;
 }
 
@@ -115,7 +115,7 @@ bool stacksFollowTheLine(const Game& g) {
     NullView quiet;
     setStartPosition(replay, quiet);
     for (int i = 1; i < g.moveNr; ++i) {
-        const TMoveRec& m = g.moveOf(i);
+        const Move& m = g.moveOf(i);
         applyMove(replay, m.src, m.dst, m.count, Direction::forward);
     }
     return sameStacks(replay, g);
@@ -185,7 +185,7 @@ void SearchDriverTest::goFindsTheLineOfTheSearch() {
     QVERIFY(rig.driver->stopSearch());
 
     Game want = rig.game();
-    QCOMPARE(searchToEnd(want, setup.budget), sliceSolved);
+    QCOMPARE(searchToEnd(want, setup.budget), SliceResult::solved);
     if (!line.isEmpty()) {
         QCOMPARE(QString::fromStdString(lineOf(want)), line);
         QCOMPARE(want.trialMoves, trials);
@@ -193,7 +193,7 @@ void SearchDriverTest::goFindsTheLineOfTheSearch() {
 
     rig.view.shown.clear();
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     QCOMPARE(rig.view.caption, "pause");
     QVERIFY(rig.driver->running());
     QVERIFY(!rig.driver->stopSearch());
@@ -237,12 +237,12 @@ void SearchDriverTest::pauseAndGoCountEveryTrialOnce() {
     QFETCH(bool, pauseAtOnce);
     Rig rig(kLevel5);
     Game want = rig.game();
-    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    QCOMPARE(searchToEnd(want, kLevel5.budget), SliceResult::solved);
 
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     if (!pauseAtOnce) QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     QVERIFY(rig.driver->running());  // the pause waits for the slice boundary
     QVERIFY(stopped.wait(kStopTimeoutMs));
     QCOMPARE(rig.driver->searchState(), SearchState::none);
@@ -264,8 +264,8 @@ void SearchDriverTest::resetWhilePausedStartsOver() {
     Rig rig(kLevel5Fixed);
     QCOMPARE(rig.game().searchStart, 3);
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
+    rig.driver->onGoClicked();
     QVERIFY(stopped.wait(kStopTimeoutMs));
     QCOMPARE(rig.driver->searchState(), SearchState::none);
 
@@ -288,7 +288,7 @@ void SearchDriverTest::resetWhilePausedStartsOver() {
 
     // The player's moves are gone with the list: the search starts from scratch.
     Game want = start;
-    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    QCOMPARE(searchToEnd(want, kLevel5.budget), SliceResult::solved);
     QVERIFY(rig.goToStop());
     compareSearch(g, want);
 }
@@ -307,7 +307,7 @@ void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart() {
     const Game start = test::newGame(setup.level, setup.limit);
 
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
     rig.view.shown.clear();
     rig.driver->resetSearch();
@@ -356,8 +356,8 @@ void SearchDriverTest::goAgainAfterTheEnd() {
     QCOMPARE(static_cast<int>(rig.driver->searchState()), static_cast<int>(second));
     compareSearch(rig.game(), want);
     QCOMPARE(rig.view.caption, "go");
-    if (first == sliceNoSolution) {
-        QCOMPARE(second, sliceNoSolution);
+    if (first == SliceResult::noSolution) {
+        QCOMPARE(second, SliceResult::noSolution);
         QCOMPARE(rig.view.message, kMsgNoSolution);
         QCOMPARE(rig.game().trialMoves, 2 * 678);
     } else {
@@ -371,9 +371,9 @@ void SearchDriverTest::pauseAndWaitHandsTheGameBack() {
     QCOMPARE(rig.view.message, kMsgStartSearch);
 
     Game want = rig.game();
-    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    QCOMPARE(searchToEnd(want, kLevel5.budget), SliceResult::solved);
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
     rig.driver->pauseAndWait();
     QCOMPARE(stopped.count(), 1);
@@ -399,11 +399,11 @@ void SearchDriverTest::pauseAndWaitHandsTheGameBack() {
 void SearchDriverTest::holdingASearchLetsItGoOn() {
     Rig rig(kLevel5);
     Game want = rig.game();
-    QCOMPARE(searchToEnd(want, kLevel5.budget), sliceSolved);
+    QCOMPARE(searchToEnd(want, kLevel5.budget), SliceResult::solved);
     rig.driver->whileHeld([&](const Game& g) { QCOMPARE(&g, &rig.game()); });  // no search
 
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
     const size_t shownBefore = rig.view.shown.size();
     int64_t heldAt = 0;
@@ -427,8 +427,8 @@ void SearchDriverTest::holdingASearchLetsItGoOn() {
     // A pause asked for before the hold stays a pause.
     Rig paused(kLevel5);
     QSignalSpy pausedStop(paused.driver.get(), &SearchDriver::searchStopped);
-    paused.driver->goBtnClick();
-    paused.driver->goBtnClick();
+    paused.driver->onGoClicked();
+    paused.driver->onGoClicked();
     paused.driver->whileHeld([&](const Game& g) { QCOMPARE(&g, &paused.game()); });
     QVERIFY(!paused.driver->running());
     QCOMPARE(pausedStop.count(), 1);
@@ -484,7 +484,7 @@ void SearchDriverTest::shortestLineResetWhileRunning() {
     Rig rig(setup, /*showMoves=*/false);
     QCOMPARE(int(rig.game().searchStart), 3);
     QSignalSpy stopped(rig.driver.get(), &SearchDriver::searchStopped);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     rig.driver->resetSearch();
     QVERIFY(stopped.wait(kStopTimeoutMs));
     QCOMPARE(rig.driver->searchState(), SearchState::solved);
@@ -520,7 +520,7 @@ void SearchDriverTest::firstLineSearchKeepsAMoveThatBrokeAHomeRun() {
 
 void SearchDriverTest::destroyingTheDriverDuringASearchIsClean() {
     Rig rig(kLevel5);
-    rig.driver->goBtnClick();
+    rig.driver->onGoClicked();
     QTRY_COMPARE_WITH_TIMEOUT(rig.view.message, kMsgSearching, kStopTimeoutMs);
     const size_t shownBefore = rig.view.shown.size();
     rig.driver.reset();

@@ -322,8 +322,8 @@ void PuzzleReportTest::layoutInLogicalUnits() {
         QColor color;
         bool bold;
     };
-    const bt::TMoveRec move1 = game.moveTable[1];
-    const bt::TMoveRec move31 = game.moveTable[31];
+    const bt::Move move1 = game.moveTable[1];
+    const bt::Move move31 = game.moveTable[31];
     const Expected expected[] = {
         {QStringLiteral("Bricktowers"), 150, 100, 90, black, false},
         {QStringLiteral("date"), 150, 220, 45, black, false},

@@ -22,7 +22,7 @@ std::string checkStacks(const Game& g) {
     const int n = g.colors();
     int colours[kMaxStacks + 1] = {};
     for (int s = 1; s <= kMaxStacks; ++s) {
-        const TStackRec& st = g.stacks[s];
+        const Stack& st = g.stacks[s];
         if (s > n) {
             if (st.height != 0 || st.home != 0) return "stack out of play holds blocks";
             continue;
@@ -88,7 +88,7 @@ std::string checkPuzzleInput(const uint8_t* data, size_t size) {
 
     // Replay every move, as the step button does, then continue the game from its end.
     while (g.moveNr <= g.lastMove) {
-        const TMoveRec& m = g.moveOf(g.moveNr);
+        const Move& m = g.moveOf(g.moveNr);
         if (checkMoveRules(g, m.src, m.dst, m.count) != MoveRule::ok) return "replay breaks a rule";
         stepForward(g, view);
     }
@@ -105,7 +105,7 @@ std::string checkPuzzleInput(const uint8_t* data, size_t size) {
         if (std::string e = checkStacks(g); !e.empty()) return "during the search: " + e;
         if (g.lastMove != g.moveNr - 1) return "search counters";
         if (g.lastMove > deepest) return "a line beyond the limit";
-        if (r != sliceBudgetUsed) break;
+        if (r != SliceResult::budgetUsed) break;
     }
     return {};
 }

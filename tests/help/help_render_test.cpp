@@ -25,7 +25,7 @@ QImage render(const std::string& plain, uint8_t lineNr, QLabel* subtitle = nullp
     canvas.fill(bt::pageColor);
     QPainter painter(&canvas);
     bt::HelpLineRenderer renderer(painter, subtitle);
-    renderer.RenderLine(bt::Scramble(plain), lineNr);
+    renderer.renderLine(bt::scramble(plain), lineNr);
     return canvas;
 }
 
@@ -232,9 +232,9 @@ void HelpRenderTest::emptyLinesDrawNothing() {
     {
         QPainter painter(&canvas);
         bt::HelpLineRenderer renderer(painter, &subtitle);
-        renderer.RenderLine(std::string(1, '\x30'), 0);  // one stored character: empty title
-        renderer.RenderLine(std::string(1, '\x30'), 5);
-        renderer.RenderLine(std::string(), 6);
+        renderer.renderLine(std::string(1, '\x30'), 0);  // one stored character: empty title
+        renderer.renderLine(std::string(1, '\x30'), 5);
+        renderer.renderLine(std::string(), 6);
     }
     QCOMPARE(subtitle.text(), QString());
     QCOMPARE(canvas, blank);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using bt::Descramble;
-using bt::Scramble;
+using bt::descramble;
+using bt::scramble;
 
 std::string storedPair(unsigned w) {
     return {static_cast<char>(w % 128 + 20), static_cast<char>(w / 128 + 20)};
@@ -30,17 +30,17 @@ TEST(LineScramble, EveryByteRoundTripsThroughStoredCharactersFrom20) {
     std::string all;
     for (int c = 0; c < 256; ++c) {
         const std::string plain(1, static_cast<char>(c));
-        const std::string stored = Scramble(plain);
+        const std::string stored = scramble(plain);
         ASSERT_EQ(stored.size(), 2u);
         for (char s : stored) {
             EXPECT_GE(static_cast<unsigned char>(s), 20) << "byte " << c;
             EXPECT_LT(static_cast<unsigned char>(s), 20 + 128) << "byte " << c;
         }
-        EXPECT_EQ(Descramble(stored), plain) << "byte " << c;
+        EXPECT_EQ(descramble(stored), plain) << "byte " << c;
         all.push_back(static_cast<char>(c));
     }
-    EXPECT_EQ(Descramble(Scramble(all)), all);
-    EXPECT_EQ(Scramble(all), Scramble(all));
+    EXPECT_EQ(descramble(scramble(all)), all);
+    EXPECT_EQ(scramble(all), scramble(all));
 }
 
 TEST(LineScramble, FreeBitsCarryNothing) {
@@ -52,19 +52,19 @@ TEST(LineScramble, FreeBitsCarryNothing) {
         for (unsigned i = 0; i < 8; ++i) {
             if ((c >> i) & 1u) w |= 1u << bt::bitPositions[i];
         }
-        EXPECT_EQ(Descramble(storedPair(w)), std::string(1, static_cast<char>(c)));
-        EXPECT_EQ(Descramble(storedPair(w | freeBits)), std::string(1, static_cast<char>(c)));
+        EXPECT_EQ(descramble(storedPair(w)), std::string(1, static_cast<char>(c)));
+        EXPECT_EQ(descramble(storedPair(w | freeBits)), std::string(1, static_cast<char>(c)));
     }
 }
 
 TEST(LineScramble, OddLastStoredCharacterIsIgnored) {
-    const std::string stored = Scramble("abcd");
+    const std::string stored = scramble("abcd");
     const struct {
         size_t storedLength;
         const char* plain;
     } cases[] = {{8, "abcd"}, {7, "abc"}, {2, "a"}, {1, ""}, {0, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Descramble(stored.substr(0, c.storedLength)), c.plain) << c.storedLength;
+        EXPECT_EQ(descramble(stored.substr(0, c.storedLength)), c.plain) << c.storedLength;
     }
 }
 
@@ -82,8 +82,8 @@ TEST(ShippedHelpStore, HoldsEveryLineOfTheHelpTextInStoredForm) {
     for (int i = 0; i < store.lineCount(); ++i) {
         const std::string& plain = source.lines[static_cast<size_t>(i)];
         EXPECT_EQ(store.line(i).size(), 2 * plain.size()) << "line " << i + 1;
-        EXPECT_EQ(Descramble(store.line(i)), plain) << "line " << i + 1;
-        EXPECT_EQ(Descramble(Scramble(plain)), plain) << "line " << i + 1;
+        EXPECT_EQ(descramble(store.line(i)), plain) << "line " << i + 1;
+        EXPECT_EQ(descramble(scramble(plain)), plain) << "line " << i + 1;
     }
 }
 

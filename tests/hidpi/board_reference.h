@@ -29,7 +29,7 @@ inline QRegion numberCells(const bt::BoardCanvas& c, const bt::Game& g, bool num
         for (int row = 0; row <= (numbers ? int(g.stacks[s].height) : 0); ++row) {
             const int color = row == 0 ? s : g.stacks[s].blocks[row];
             const QString text = QString::number(color);
-            const bt::TRect slot = c.blockRect(s, row);
+            const bt::PixelRect slot = c.blockRect(s, row);
             const int tw = fm.horizontalAdvance(text);
             const int th = fm.ascent() + fm.descent();
             const int x = slot.left + 2 + (60 - tw) / 2;

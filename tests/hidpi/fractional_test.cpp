@@ -83,8 +83,8 @@ class FractionalTest : public QObject {
         WindowRig rig;
         rig.show();
         QTest::mouseMove(rig.window(), QPoint(40, 70));  // over the open icon
-        const bt::TRect r = rig.form.iconHighlight().hiliteRect();
-        QCOMPARE(r, (bt::TRect{14, 46, 67, 95}));
+        const bt::PixelRect r = rig.form.iconHighlight().highlightRect();
+        QCOMPARE(r, (bt::PixelRect{14, 46, 67, 95}));
         const QImage img = deviceImage(rig.form.grab());
         const int midY = static_cast<int>(std::floor(70.5 * d));
         const int midX = static_cast<int>(std::floor(40.5 * d));
@@ -108,12 +108,12 @@ class FractionalTest : public QObject {
         bt::redrawStacks(rig.game(), rig.view);
         rig.board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.board));
-        rig.board.gameboxMouseMove(200, 210);
-        rig.board.gameboxMouseDown(200, 210);
+        rig.board.mouseMovedTo(200, 210);
+        rig.board.mousePressedAt(200, 210);
         for (int step = 1; step <= 7; ++step)
-            rig.board.gameboxMouseMove(200 + 7 * step, 210 - 5 * step);
-        rig.board.gameboxMouseMove(270, 150);
-        rig.board.gameboxMouseUp(270, 150);
+            rig.board.mouseMovedTo(200 + 7 * step, 210 - 5 * step);
+        rig.board.mouseMovedTo(270, 150);
+        rig.board.mouseReleasedAt(270, 150);
         QCOMPARE(int(rig.game().lastMove), 1);
         bt::takeBack(rig.game(), rig.view);
         for (int tick = 0; tick < 5; ++tick) rig.board.flightStep();
@@ -133,7 +133,8 @@ class FractionalTest : public QObject {
     void partialRepaintsOfTheWindowLeaveNoSeams() {
         WindowRig rig;
         rig.show();
-        const QPoint play = rig.menuBtn->mapTo(&rig.form, rig.menuBtn->GetBtnRect(0).center());
+        const QPoint play =
+            rig.modeButtons->mapTo(&rig.form, rig.modeButtons->buttonRect(0).center());
         QTest::mouseMove(rig.window(), play);
         QTest::mouseMove(rig.window(), QPoint(40, 70));   // the open icon
         QTest::mouseMove(rig.window(), QPoint(100, 99));  // the bare form

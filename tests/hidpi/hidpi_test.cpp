@@ -9,7 +9,7 @@
 #include "ui/cell_font.h"
 #include "ui/event_label.h"
 #include "ui/help/help_render.h"
-#include "ui/help/helpform.h"
+#include "ui/help/help_window.h"
 #include "ui/picture.h"
 #include "window/window_rig.h"
 
@@ -128,7 +128,7 @@ class HidpiTest : public QObject {
         const QImage& two = rig.board.canvas().boardBitmap();
         const QImage enlarged = nearestEnlarged(one.boardBitmap(), 2);
         for (const auto& [stack, row] : {std::pair{1, 0}, std::pair{2, 3}, std::pair{5, 4}}) {
-            const bt::TRect slot = one.blockRect(stack, row);
+            const bt::PixelRect slot = one.blockRect(stack, row);
             const QRect face(slot.left + 3, slot.top + 2, 54, 26);
             const QRect device(face.topLeft() * 2, face.size() * 2);
             QVERIFY(two.copy(device) != enlarged.copy(device));
@@ -154,10 +154,10 @@ class HidpiTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&rig.board));
         PaintLog log;
         rig.board.installEventFilter(&log);
-        rig.board.gameboxMouseMove(200, 210);
-        rig.board.gameboxMouseDown(200, 210);
-        rig.board.gameboxMouseMove(236, 182);
-        const bt::TFlight f = rig.board.flight();
+        rig.board.mouseMovedTo(200, 210);
+        rig.board.mousePressedAt(200, 210);
+        rig.board.mouseMovedTo(236, 182);
+        const bt::Flight f = rig.board.flight();
         QCOMPARE(f.x, 206);
         QCOMPARE(f.y, 167);
         // The old and the new floating pair, one rectangle, in logical pixels.
@@ -174,8 +174,8 @@ class HidpiTest : public QObject {
                  QString());
         QCOMPARE(rig.board.canvas().boardPicture(), one.boardBitmap());
 
-        rig.board.gameboxMouseMove(270, 150);
-        rig.board.gameboxMouseUp(270, 150);
+        rig.board.mouseMovedTo(270, 150);
+        rig.board.mouseReleasedAt(270, 150);
         QCOMPARE(int(rig.game().lastMove), 1);
         bt::BoardCanvas dropped(680, 400, 1);
         drawLikeTheBoard(dropped, rig.game(), true);
@@ -188,7 +188,7 @@ class HidpiTest : public QObject {
             rig.board.flightStep();
             QCOMPARE(log.rects.last(), rig.board.viewCopies().last);
         }
-        const bt::TFlight back = rig.board.flight();
+        const bt::Flight back = rig.board.flight();
         bt::BoardCanvas flying(680, 400, 1);
         drawLikeTheBoard(flying, rig.game(), true);
         for (int i = 0; i < back.count; ++i) flying.clearSlot(back.dstStack, back.dstRow + i);
@@ -216,7 +216,7 @@ class HidpiTest : public QObject {
             bt::Game& g = rig->game();
             g.moveList[1].moveIndex = static_cast<uint8_t>(bt::moveTableIndex(g, 1, 2, 2));
             g.lastMove = 1;
-            rig->session.gameMode = bt::modeReplay;
+            rig->session.gameMode = bt::GameMode::replay;
             bt::stepForward(g, rig->view);
             for (int tick = 0; tick < 4; ++tick) rig->board.flightStep();
         }
@@ -299,11 +299,12 @@ class HidpiTest : public QObject {
         WindowRig rig;
         rig.show();
         // A flat button of each: "play", and the level button "2".
-        for (const auto& [grid, n] : {std::pair{rig.menuBtn, 0}, std::pair{rig.gameselectBtn, 1}}) {
+        for (const auto& [grid, n] :
+             {std::pair{rig.modeButtons, 0}, std::pair{rig.levelButtons, 1}}) {
             const QImage& img = grid->canvasImage();
             QCOMPARE(img.size(), grid->size() * 2);
-            QCOMPARE(int(grid->btnStatus(static_cast<uint8_t>(n))), int(bt::stFlat));
-            const QRect b = grid->GetBtnRect(static_cast<uint8_t>(n));
+            QCOMPARE(int(grid->buttonState(static_cast<uint8_t>(n))), int(bt::ButtonState::flat));
+            const QRect b = grid->buttonRect(static_cast<uint8_t>(n));
             const QRect face = b.adjusted(3, 3, -3, -3);
             const QRgb shadow = qRgb(128, 128, 128);
             for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)}) {
@@ -322,8 +323,8 @@ class HidpiTest : public QObject {
 
     // The help page: frame and background doubled, text at full resolution.
     void helpPageDoubled() {
-        bt::Thelpform form;
-        form.helpboxPaint();
+        bt::HelpWindow form;
+        form.redrawPage();
         const QImage& img = form.helpbox->canvas();
         QCOMPARE(img.size(), QSize(1600, 1220));
         for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)}) {
@@ -341,19 +342,19 @@ class HidpiTest : public QObject {
     void windowPicturesAndFrame() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
+        bt::MainWindow& f = rig.form;
         const QImage grab = withoutRatio(f.grab().toImage());
         QCOMPARE(grab.size(), QSize(1822, 1266));
-        QCOMPARE(grab.copy(32, 208, 1360, 800), withoutRatio(rig.gamebox->canvas().viewBitmap()));
+        QCOMPARE(grab.copy(32, 208, 1360, 800), withoutRatio(rig.board->canvas().viewBitmap()));
 
         const struct {
             const QWidget* label;
             const char* name;
-        } pictures[] = {{rig.lumdata, "logo"},
-                        {rig.open_image, "open"},
-                        {rig.save_image, "save"},
-                        {rig.print_image, "print"},
-                        {rig.setup_image, "setup"}};
+        } pictures[] = {{rig.logo, "logo"},
+                        {rig.openIcon, "open"},
+                        {rig.saveIcon, "save"},
+                        {rig.printIcon, "print"},
+                        {rig.printerSetupIcon, "setup"}};
         for (const auto& pic : pictures) {
             const QRect at(pic.label->pos() * 2, pic.label->size() * 2);
             auto onForm = [&](const QImage& picture) {
@@ -372,7 +373,7 @@ class HidpiTest : public QObject {
         }
 
         QTest::mouseMove(rig.window(), QPoint(40, 70));  // over the open icon
-        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{14, 46, 67, 95}));
+        QCOMPARE(f.iconHighlight().highlightRect(), (bt::PixelRect{14, 46, 67, 95}));
         const QImage framed = withoutRatio(f.grab().toImage());
         const QRgb blue = qRgb(0, 0, 255);
         for (const int x : {28, 29, 30, 31, 132, 133, 134, 135})

@@ -27,7 +27,7 @@ class ScreenChangeTest : public QObject {
         rig.form.move(s->geometry().topLeft() + QPoint(40, 40));
         QTRY_COMPARE(rig.form.devicePixelRatioF(), qreal(scale));
         rig.form.repaint();
-        QTRY_COMPARE(rig.gamebox->canvas().scale(), scale);
+        QTRY_COMPARE(rig.board->canvas().scale(), scale);
     }
 
   private slots:
@@ -40,42 +40,42 @@ class ScreenChangeTest : public QObject {
     void windowFollowsTheScreen() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
+        bt::MainWindow& f = rig.form;
         QCOMPARE(f.devicePixelRatioF(), 1.0);
         rig.level(3);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 3, 2, 5);  // the pair 3,2 of stack 1 onto stack 2
         QCOMPARE(int(rig.game().lastMove), 1);
         rig.key(Qt::Key_Backspace);  // its flight back, a few ticks into the air
-        for (int tick = 0; tick < 4; ++tick) rig.gamebox->flightStep();
-        QVERIFY(rig.gamebox->flying());
-        const QImage viewAt1 = rig.gamebox->canvas().viewBitmap();
-        const QImage boardAt1 = rig.gamebox->canvas().boardBitmap();
-        const QImage panelAt1 = rig.movesbox->canvas();
+        for (int tick = 0; tick < 4; ++tick) rig.board->flightStep();
+        QVERIFY(rig.board->flying());
+        const QImage viewAt1 = rig.board->canvas().viewBitmap();
+        const QImage boardAt1 = rig.board->canvas().boardBitmap();
+        const QImage panelAt1 = rig.movesPanel->canvas();
 
         moveTo(rig, 1, 2);
-        QCOMPARE(rig.movesbox->canvas().size(), QSize(350, 880));
-        QCOMPARE(rig.menuBtn->canvasImage().size(), rig.menuBtn->size() * 2);
-        QCOMPARE(rig.helpBtn->devicePixelRatioF(), 2.0);
+        QCOMPARE(rig.movesPanel->canvas().size(), QSize(350, 880));
+        QCOMPARE(rig.modeButtons->canvasImage().size(), rig.modeButtons->size() * 2);
+        QCOMPARE(rig.helpButton->devicePixelRatioF(), 2.0);
         // The board drawn afresh: the one-pixel picture doubled, the flight's landing slots
         // still empty and its blocks where they were; the report's picture unchanged.
-        QCOMPARE(firstDifference(rig.gamebox->canvas().viewBitmap(), viewAt1, 2,
-                                 numberCells(rig.gamebox->canvas(), rig.game(), false)),
+        QCOMPARE(firstDifference(rig.board->canvas().viewBitmap(), viewAt1, 2,
+                                 numberCells(rig.board->canvas(), rig.game(), false)),
                  QString());
-        QCOMPARE(rig.gamebox->canvas().boardPicture(), boardAt1);
+        QCOMPARE(rig.board->canvas().boardPicture(), boardAt1);
         // The panel drawn afresh: the empty rows of the list after the take-back, the frame
         // and the grid doubled; the header's text and the marker on row 1 drawn finer.
         const QRegion finer = QRegion(10, 10, 155, 20) + QRegion(0, 30, 10, 20);
-        QCOMPARE(firstDifference(rig.movesbox->canvas(), panelAt1, 2, finer), QString());
-        QVERIFY(edgesInsidePixels(rig.movesbox->canvas(), 2, QRect(10, 10, 150, 20), true) > 20);
-        QVERIFY(edgesInsidePixels(rig.movesbox->canvas(), 2, QRect(0, 30, 10, 20), false) > 0);
+        QCOMPARE(firstDifference(rig.movesPanel->canvas(), panelAt1, 2, finer), QString());
+        QVERIFY(edgesInsidePixels(rig.movesPanel->canvas(), 2, QRect(10, 10, 150, 20), true) > 20);
+        QVERIFY(edgesInsidePixels(rig.movesPanel->canvas(), 2, QRect(0, 30, 10, 20), false) > 0);
         const QImage grab = withoutRatio(f.grab().toImage());
         QCOMPARE(grab.size(), QSize(1822, 1266));
-        QCOMPARE(grab.copy(32, 208, 1360, 800), withoutRatio(rig.gamebox->canvas().viewBitmap()));
+        QCOMPARE(grab.copy(32, 208, 1360, 800), withoutRatio(rig.board->canvas().viewBitmap()));
 
         moveTo(rig, 0, 1);
-        QVERIFY(rig.gamebox->canvas().viewBitmap() == viewAt1);
-        QVERIFY(rig.movesbox->canvas() == panelAt1);
+        QVERIFY(rig.board->canvas().viewBitmap() == viewAt1);
+        QVERIFY(rig.movesPanel->canvas() == panelAt1);
         rig.land();
         QVERIFY(rig.boardShows(rig.game()));
         QTest::mouseMove(rig.window(), QPoint(100, 99));

@@ -193,7 +193,7 @@ TEST(PuzzleFile, SearchStartStaysAboveAMoveThatBrokeAHomeRun) {
 // moves still to be made, so a search from its end backs up into the limit or ends.
 TEST(PuzzleFile, AListLongerThanTheLimitOpens) {
     Game solved = newGame(2);
-    while (searchSlice(solved) == sliceBudgetUsed) {
+    while (searchSlice(solved) == SliceResult::budgetUsed) {
     }
     ASSERT_EQ(solved.lastMove, 15);
     ASSERT_EQ(solved.searchStart, 1);
@@ -211,9 +211,9 @@ TEST(PuzzleFile, AListLongerThanTheLimitOpens) {
     // The search's own moves beyond the limit go back; no line within 11 moves exists.
     computeThresholds(g);
     SliceResult r;
-    while ((r = searchSlice(g)) == sliceBudgetUsed) {
+    while ((r = searchSlice(g)) == SliceResult::budgetUsed) {
     }
-    EXPECT_EQ(r, sliceNoSolution);
+    EXPECT_EQ(r, SliceResult::noSolution);
     EXPECT_EQ(g.moveNr, 1);
     EXPECT_EQ(g.lastMove, 0);
 
@@ -222,7 +222,7 @@ TEST(PuzzleFile, AListLongerThanTheLimitOpens) {
     while (fixed.moveNr <= fixed.lastMove) stepForward(fixed, view);
     fixed.searchStart = 14;
     computeThresholds(fixed);
-    EXPECT_EQ(searchSlice(fixed), sliceNoSolution);
+    EXPECT_EQ(searchSlice(fixed), SliceResult::noSolution);
     EXPECT_EQ(fixed.lastMove, 13);
 }
 

@@ -13,8 +13,8 @@ namespace bt::test {
 // The level-1 solution 1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1 made by the player, limit 8.
 inline Game levelOneSolved() {
     Game g = newGame(1);
-    for (const TMoveRec m :
-         {TMoveRec{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}, {2, 3, 2}, {1, 2, 1}})
+    for (const Move m :
+         {Move{1, 3, 2}, {2, 1, 2}, {3, 2, 2}, {1, 2, 1}, {3, 1, 2}, {2, 3, 2}, {1, 2, 1}})
         commitPlayerMove(g, m.src, m.dst, m.count);
     return g;
 }

@@ -22,10 +22,10 @@
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "tests/window/window_rig.h"
-#include "ui/help/helpform.h"
+#include "ui/help/help_window.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/search_driver.h"
-#include "ui/stat_form.h"
+#include "ui/statistics_dialog.h"
 #include "ui/window_messages.h"
 
 namespace {
@@ -297,14 +297,14 @@ std::string checkGame(const bt::Game& g) {
     if (fresh.moveTableSize != g.moveTableSize)
         return "move table size " + std::to_string(g.moveTableSize);
     for (int i = 1; i <= g.moveTableSize; ++i) {
-        const bt::TMoveRec &a = g.moveTable[i], &b = fresh.moveTable[i];
+        const bt::Move &a = g.moveTable[i], &b = fresh.moveTable[i];
         if (a.src != b.src || a.dst != b.dst || a.count != b.count)
             return "move table entry " + std::to_string(i);
     }
 
     std::array<int, bt::kMaxColors + 1> colourCount{};
     for (int k = 1; k <= bt::kMaxStacks; ++k) {
-        const bt::TStackRec& st = g.stacks[k];
+        const bt::Stack& st = g.stacks[k];
         const int home = k <= n ? k : 0;
         if (st.home != home || st.blocks[0] != home)
             err << "stack " << k << ": home " << int(st.home) << " blocks[0] " << int(st.blocks[0])
@@ -350,7 +350,7 @@ std::string checkGame(const bt::Game& g) {
     bt::setStartPosition(r, quiet);
     auto compareStacks = [&] {
         for (int k = 1; k <= bt::kMaxStacks; ++k) {
-            const bt::TStackRec &a = g.stacks[k], &b = r.stacks[k];
+            const bt::Stack &a = g.stacks[k], &b = r.stacks[k];
             bool same = a.height == b.height && a.homeRun == b.homeRun && a.topRun == b.topRun &&
                         a.linkCount == b.linkCount;
             for (int p = 1; same && p <= a.height; ++p) same = a.blocks[p] == b.blocks[p];
@@ -367,7 +367,7 @@ std::string checkGame(const bt::Game& g) {
             err << "move " << i << " has index " << index << "; ";
             return err.str();
         }
-        const bt::TMoveRec e = g.moveTable[index];
+        const bt::Move e = g.moveTable[index];
         r.moveNr = static_cast<uint8_t>(i);
         const bt::MoveRule rule = bt::checkMoveRules(r, e.src, e.dst, e.count);
         if (rule != bt::MoveRule::ok) {
@@ -412,13 +412,13 @@ class RandomPlayTest : public QObject {
     bt::Game startedFrom_;  // the game as the last search started on it
     QElapsedTimer clock_;
 
-    bt::Tform1& form() { return rig_->form; }
+    bt::MainWindow& form() { return rig_->form; }
     QWindow* window() { return rig_->window(); }
     bool running() { return form().driver().running(); }
     // The game the window thread may read: the screen's copy while a search runs.
     const bt::Game& readable() { return form().shownGame(); }
 
-    QPoint boardToWindow(int x, int y) { return rig_->gamebox->mapTo(&form(), QPoint(x, y)); }
+    QPoint boardToWindow(int x, int y) { return rig_->board->mapTo(&form(), QPoint(x, y)); }
 
     std::string lastEventsText() const {
         std::string s;
@@ -462,43 +462,43 @@ class RandomPlayTest : public QObject {
 
     // Where a click on a control lands, in window pixels.
     QPoint controlPoint(int c) {
-        bt::Tform1& f = form();
-        auto grid = [&](bt::TLumArrayBtn* g, int n) {
-            return g->mapTo(&f, g->GetBtnRect(static_cast<uint8_t>(n)).center());
+        bt::MainWindow& f = form();
+        auto grid = [&](bt::ButtonGrid* g, int n) {
+            return g->mapTo(&f, g->buttonRect(static_cast<uint8_t>(n)).center());
         };
         // A check box or a radio button reacts on its mark and its text, at the left.
         auto left = [&](QWidget* w) { return w->mapTo(&f, QPoint(6, w->height() / 2)); };
         auto centre = [&](QWidget* w) { return w->mapTo(&f, w->rect().center()); };
-        if (c <= ctlSelect) return grid(rig_->menuBtn, c - ctlPlay);
-        if (c <= ctlLevel7) return grid(rig_->gameselectBtn, c - ctlLevel1);
+        if (c <= ctlSelect) return grid(rig_->modeButtons, c - ctlPlay);
+        if (c <= ctlLevel7) return grid(rig_->levelButtons, c - ctlLevel1);
         switch (c) {
             case ctlUp:
-                return centre(rig_->maxmoveUpDown->upButton());
+                return centre(rig_->movesLimitSelector->upButton());
             case ctlDown:
-                return centre(rig_->maxmoveUpDown->downButton());
+                return centre(rig_->movesLimitSelector->downButton());
             case ctlOff:
             case ctlLow:
             case ctlMedium:
             case ctlHigh:
-                return left(rig_->ratingItems->button(c - ctlOff));
+                return left(rig_->ratingButtons->button(c - ctlOff));
             case ctlReset:
-                return centre(rig_->resetBtn);
+                return centre(rig_->resetButton);
             case ctlBack:
-                return centre(rig_->backBtn);
+                return centre(rig_->backButton);
             case ctlGo:
-                return centre(rig_->goBtn);
+                return centre(rig_->goButton);
             case ctlNumbers:
-                return left(rig_->numbershow);
+                return left(rig_->showNumbersBox);
             case ctlMoves:
-                return left(rig_->blindbox);
+                return left(rig_->showMovesBox);
             case ctlHelp:
-                return centre(rig_->helpBtn);
+                return centre(rig_->helpButton);
             case ctlStuck:
-                return left(rig_->stuckbox);
+                return left(rig_->warnWhenStuckBox);
             case ctlShortest:
-                return left(rig_->shortestbox);
+                return left(rig_->shortestLineBox);
             default:
-                return centre(rig_->statBtn);
+                return centre(rig_->statisticsButton);
         }
     }
 
@@ -549,7 +549,7 @@ class RandomPlayTest : public QObject {
                 break;
             }
             case Op::tick:
-                for (int i = 0; i < e.a; ++i) rig_->gamebox->Timer1Timer();
+                for (int i = 0; i < e.a; ++i) rig_->board->onFlightTimer();
                 break;
             case Op::wait:
                 QTest::qWait(e.a);
@@ -571,7 +571,7 @@ class RandomPlayTest : public QObject {
     bool stopSearch() {
         if (!running()) return true;
         releaseButtons();
-        if (!rig_->goBtn->isEnabled() || form().session().gameMode != bt::modeSearch)
+        if (!rig_->goButton->isEnabled() || form().session().gameMode != bt::GameMode::search)
             return fail("a search runs but the go button cannot pause it");
         int stops = 0;
         const QMetaObject::Connection counting = QObject::connect(
@@ -592,11 +592,11 @@ class RandomPlayTest : public QObject {
 
     // The slots whose face on the screen is not the colour of the game's block there.
     std::string boardMismatch(const bt::Game& g) {
-        const QImage& view = rig_->gamebox->canvas().viewBitmap();
+        const QImage& view = rig_->board->canvas().viewBitmap();
         std::ostringstream err;
         for (int s = 1; s <= g.colors(); ++s)
             for (int row = 1; row <= g.rows(); ++row) {
-                const bt::TRect r = rig_->gamebox->blockRect(s, row);
+                const bt::PixelRect r = rig_->board->blockRect(s, row);
                 const int color = row <= g.stacks[s].height ? g.stacks[s].blocks[row] : 0;
                 if (view.pixel(r.left + 5, r.top + 5) != bt::toQColor(bt::colorTable[color]).rgb())
                     err << "the board does not show colour " << color << " at stack " << s
@@ -607,73 +607,77 @@ class RandomPlayTest : public QObject {
 
     // Everything a user could see go wrong, checked after every event.
     std::string checkWindow() {
-        bt::Tform1& f = form();
+        bt::MainWindow& f = form();
         const bt::Session& s = f.session();
         const bool busy = running();
         const bt::Game& g = readable();
         std::ostringstream err;
 
         if (!busy && &g != &f.session().game) err << "no search runs but the screen reads a copy; ";
-        if (rig_->movesbox->game() != &g) err << "the moves panel reads another game; ";
+        if (rig_->movesPanel->game() != &g) err << "the moves panel reads another game; ";
         err << checkGame(g);
 
         const int mode = s.gameMode;
         if (!busy) {
-            if ((mode == bt::modePlay || mode == bt::modeSearch) && g.lastMove != g.moveNr - 1)
+            if ((mode == bt::GameMode::play || mode == bt::GameMode::search) &&
+                g.lastMove != g.moveNr - 1)
                 err << "mode " << mode << ": lastMove " << int(g.lastMove) << " with moveNr "
                     << int(g.moveNr) << "; ";
-            if ((mode == bt::modePlay || mode == bt::modeSearch) && g.searchStart > g.moveNr)
+            if ((mode == bt::GameMode::play || mode == bt::GameMode::search) &&
+                g.searchStart > g.moveNr)
                 err << "searchStart " << int(g.searchStart) << " above moveNr " << int(g.moveNr)
                     << "; ";
         }
 
-        if (rig_->menuBtn->btnStatus(static_cast<uint8_t>(mode)) != bt::stDown)
+        if (rig_->modeButtons->buttonState(static_cast<uint8_t>(mode)) != bt::ButtonState::down)
             err << "the button of mode " << mode << " is not down; ";
-        if (rig_->gameselectBtn->btnStatus(static_cast<uint8_t>(g.level - 1)) != bt::stDown)
+        if (rig_->levelButtons->buttonState(static_cast<uint8_t>(g.level - 1)) !=
+            bt::ButtonState::down)
             err << "the button of level " << int(g.level) << " is not down; ";
-        if (rig_->maxmoveUpDown->Position() != g.maxMoves ||
-            rig_->maxmovetext->text() != QString::number(g.maxMoves))
+        if (rig_->movesLimitSelector->position() != g.maxMoves ||
+            rig_->movesLimitText->text() != QString::number(g.maxMoves))
             err << "moves limit " << int(g.maxMoves) << " but the selector shows "
-                << rig_->maxmovetext->text().toStdString() << "; ";
-        if (rig_->ratingItems->checkedId() != g.ratingItem)
+                << rig_->movesLimitText->text().toStdString() << "; ";
+        if (rig_->ratingButtons->checkedId() != g.ratingItem)
             err << "rating item " << int(g.ratingItem) << " but the box shows "
-                << rig_->ratingItems->checkedId() << "; ";
-        if (s.showNumbers != rig_->numbershow->isChecked()) err << "show numbers out of step; ";
-        const bool selectControls = mode == bt::modeSelect;
-        if (rig_->gameselectBtn->isEnabled() != selectControls ||
-            rig_->maxmoveUpDown->isEnabled() != selectControls ||
-            rig_->ratingbox->isEnabled() != selectControls ||
-            rig_->shortestbox->isEnabled() != selectControls)
+                << rig_->ratingButtons->checkedId() << "; ";
+        if (s.showNumbers != rig_->showNumbersBox->isChecked()) err << "show numbers out of step; ";
+        const bool selectControls = mode == bt::GameMode::select;
+        if (rig_->levelButtons->isEnabled() != selectControls ||
+            rig_->movesLimitSelector->isEnabled() != selectControls ||
+            rig_->ratingGroup->isEnabled() != selectControls ||
+            rig_->shortestLineBox->isEnabled() != selectControls)
             err << "level, limit and rating controls enabled out of the select mode; ";
-        const QString go = rig_->goBtn->text();
+        const QString go = rig_->goButton->text();
         const bool startUp = go == QLatin1String(bt::kGoCaptionStartup);
-        if (mode == bt::modeSearch &&
-            (!rig_->goBtn->isEnabled() || go != QLatin1String(busy ? "pause" : "go")))
+        if (mode == bt::GameMode::search &&
+            (!rig_->goButton->isEnabled() || go != QLatin1String(busy ? "pause" : "go")))
             err << "search mode with the go button \"" << go.toStdString() << "\"; ";
-        if (mode == bt::modeReplay && (!rig_->goBtn->isEnabled() || go != QLatin1String("step")))
+        if (mode == bt::GameMode::replay &&
+            (!rig_->goButton->isEnabled() || go != QLatin1String("step")))
             err << "replay mode with the go button \"" << go.toStdString() << "\"; ";
-        if ((mode == bt::modePlay || mode == bt::modeSelect) && rig_->goBtn->isEnabled() &&
-            !startUp)
+        if ((mode == bt::GameMode::play || mode == bt::GameMode::select) &&
+            rig_->goButton->isEnabled() && !startUp)
             err << "go button enabled in mode " << mode << "; ";
-        const bool backWanted = mode == bt::modePlay || mode == bt::modeReplay;
-        if (rig_->backBtn->isEnabled() != backWanted && !startUp)
-            err << "back button enabled " << rig_->backBtn->isEnabled() << " in mode " << mode
+        const bool backWanted = mode == bt::GameMode::play || mode == bt::GameMode::replay;
+        if (rig_->backButton->isEnabled() != backWanted && !startUp)
+            err << "back button enabled " << rig_->backButton->isEnabled() << " in mode " << mode
                 << "; ";
-        if (!knownMessage(rig_->msglabel->text()))
-            err << "message \"" << rig_->msglabel->text().toStdString() << "\"; ";
+        if (!knownMessage(rig_->messageLabel->text()))
+            err << "message \"" << rig_->messageLabel->text().toStdString() << "\"; ";
 
-        bt::BoardView& board = *rig_->gamebox;
+        bt::BoardView& board = *rig_->board;
         const bool flying = board.flying();
-        if (flying != board.timer1().isActive())
-            err << "flying " << flying << " with the timer active " << board.timer1().isActive()
-                << "; ";
+        if (flying != board.flightTimer().isActive())
+            err << "flying " << flying << " with the timer active "
+                << board.flightTimer().isActive() << "; ";
         if (s.animating != flying)
             err << "animating " << s.animating << " flying " << flying << "; ";
-        if (flying && mode != bt::modePlay && mode != bt::modeReplay)
+        if (flying && mode != bt::GameMode::play && mode != bt::GameMode::replay)
             err << "a flight in the air in mode " << mode << ", where it never lands; ";
         const bt::DragState drag = board.dragState();
         if (drag == bt::DragState::returning && !flying) err << "returning without a flight; ";
-        if (drag == bt::DragState::dragging && (flying || mode != bt::modePlay))
+        if (drag == bt::DragState::dragging && (flying || mode != bt::GameMode::play))
             err << "dragging with a flight or out of the play mode; ";
         if (!busy && !flying && drag == bt::DragState::idle && !board.blinking()) {
             err << boardMismatch(g);
@@ -704,8 +708,8 @@ class RandomPlayTest : public QObject {
                     r.between(-20, bt::kGameboxHeight + 20), int(b)};
         }
         // Blocks in the air land sooner or later, mostly sooner.
-        if (rig_->gamebox->flying() && r.chance(40)) return {Op::tick, r.between(5, 60)};
-        const bool play = form().session().gameMode == bt::modePlay;
+        if (rig_->board->flying() && r.chance(40)) return {Op::tick, r.between(5, 60)};
+        const bool play = form().session().gameMode == bt::GameMode::play;
         const int roll = r.below(1000);
         if (roll < (play ? 450 : 150)) {
             planGesture();
@@ -718,8 +722,8 @@ class RandomPlayTest : public QObject {
             return e;
         }
         if (roll < 535)
-            return {Op::formMove, r.below(bt::Tform1::kClientWidth),
-                    r.below(bt::Tform1::kClientHeight)};
+            return {Op::formMove, r.below(bt::MainWindow::kClientWidth),
+                    r.below(bt::MainWindow::kClientHeight)};
         if (roll < 585) {
             const int m = r.below(10);
             return {Op::click, m < 4 ? ctlPlay : m < 6 ? ctlReplay : m < 8 ? ctlSearch : ctlSelect};
@@ -762,8 +766,8 @@ class RandomPlayTest : public QObject {
         const bt::Game& g = readable();
         if (r.chance(25))
             return {op, r.below(bt::kGameboxWidth), r.below(bt::kGameboxHeight), randomButton()};
-        const bt::TRect slot =
-            rig_->gamebox->blockRect(r.between(1, g.colors()), r.between(0, g.rows()));
+        const bt::PixelRect slot =
+            rig_->board->blockRect(r.between(1, g.colors()), r.between(0, g.rows()));
         return {op, slot.left + r.below(60), slot.top + r.below(30), randomButton()};
     }
 
@@ -794,8 +798,8 @@ class RandomPlayTest : public QObject {
         if (!accepting.empty() && r.chance(80))
             dst = accepting[size_t(r.below(int(accepting.size())))];
 
-        const bt::TRect from = rig_->gamebox->blockRect(src, row);
-        const bt::TRect to = rig_->gamebox->blockRect(dst, r.between(1, g.rows()));
+        const bt::PixelRect from = rig_->board->blockRect(src, row);
+        const bt::PixelRect to = rig_->board->blockRect(dst, r.between(1, g.rows()));
         const int ox = r.between(2, 58);
         const int oy = r.between(1, 29);
         const int button = randomButton();
@@ -815,14 +819,14 @@ class RandomPlayTest : public QObject {
         lastEvents_.push_back(std::to_string(index) + ": " + text);
         if (lastEvents_.size() > kLastEventsShown) lastEvents_.pop_front();
         if (verbose_) qInfo("%d: %s", index, text.c_str());
-        const bool wasPlay = form().session().gameMode == bt::modePlay && !running();
+        const bool wasPlay = form().session().gameMode == bt::GameMode::play && !running();
         const int lastBefore = wasPlay ? readable().lastMove : 0;
         run(e);
         ++eventsRun_;
         if (verbose_)
             qInfo("    mode %d, drag %d, flying %d, search %d, buttons %d, %lld ms",
-                  int(form().session().gameMode), int(rig_->gamebox->dragState()),
-                  int(rig_->gamebox->flying()), static_cast<int>(form().driver().searchState()),
+                  int(form().session().gameMode), int(rig_->board->dragState()),
+                  int(rig_->board->flying()), static_cast<int>(form().driver().searchState()),
                   int(held_), static_cast<long long>(clock_.elapsed()));
         if (verbose_) qInfo("    %s", describe(readable()).c_str());
         if (QTest::currentTestFailed()) return false;
@@ -830,7 +834,7 @@ class RandomPlayTest : public QObject {
         if (!problem.empty())
             return fail("after event " + std::to_string(index) + " (" + text + "): " + problem);
         // A drop the player made fixes every move so far for the search.
-        if (wasPlay && !running() && form().session().gameMode == bt::modePlay &&
+        if (wasPlay && !running() && form().session().gameMode == bt::GameMode::play &&
             readable().lastMove == lastBefore + 1) {
             ++movesMade_;
             if (readable().searchStart != readable().moveNr)
@@ -855,9 +859,9 @@ class RandomPlayTest : public QObject {
     bool settle(bool check = true) {
         releaseButtons();
         plan_.clear();
-        for (int t = 0; t < kMaxTicksPerFlight && rig_->gamebox->flying(); ++t)
-            rig_->gamebox->Timer1Timer();
-        if (rig_->gamebox->flying()) return fail("a flight does not land");
+        for (int t = 0; t < kMaxTicksPerFlight && rig_->board->flying(); ++t)
+            rig_->board->onFlightTimer();
+        if (rig_->board->flying()) return fail("a flight does not land");
         if (!stopSearch()) return false;
         const std::string problem = check ? checkWindow() : std::string();
         if (!problem.empty()) return fail("once settled: " + problem);
@@ -867,20 +871,20 @@ class RandomPlayTest : public QObject {
     // The same starting point for every sequence: select mode, the level chosen afresh,
     // rating off, numbers hidden, moves shown, the pointer off the board.
     void startSequence(int level) {
-        bt::Tform1& f = form();
-        if (f.session().gameMode != bt::modeSelect) run({Op::click, ctlSelect});
-        if (f.session().gameMode != bt::modeSelect) {
+        bt::MainWindow& f = form();
+        if (f.session().gameMode != bt::GameMode::select) run({Op::click, ctlSelect});
+        if (f.session().gameMode != bt::GameMode::select) {
             fail("the select button does not take the window to the select mode (hot button " +
-                 std::to_string(rig_->menuBtn->hotBtn()) + ")");
+                 std::to_string(rig_->modeButtons->hotButton()) + ")");
             return;
         }
-        rig_->gameselectBtn->SelectBtn(static_cast<uint8_t>(level - 1));
+        rig_->levelButtons->selectButton(static_cast<uint8_t>(level - 1));
         f.chooseLevel(level);
-        rig_->ratingItems->button(0)->click();
-        if (rig_->numbershow->isChecked()) rig_->numbershow->setChecked(false);
-        if (rig_->stuckbox->isChecked()) rig_->stuckbox->setChecked(false);
-        if (rig_->shortestbox->isChecked()) rig_->shortestbox->setChecked(false);
-        if (!rig_->blindbox->isChecked()) rig_->blindbox->setChecked(true);
+        rig_->ratingButtons->button(0)->click();
+        if (rig_->showNumbersBox->isChecked()) rig_->showNumbersBox->setChecked(false);
+        if (rig_->warnWhenStuckBox->isChecked()) rig_->warnWhenStuckBox->setChecked(false);
+        if (rig_->shortestLineBox->isChecked()) rig_->shortestLineBox->setChecked(false);
+        if (!rig_->showMovesBox->isChecked()) rig_->showMovesBox->setChecked(true);
         pointer_ = QPoint(5, 5);
         QTest::mouseMove(window(), pointer_);
         lastEvents_.clear();
@@ -908,8 +912,8 @@ class RandomPlayTest : public QObject {
         rig_ = std::make_unique<WindowRig>();
         form().driver().setShortestMemory(std::size_t{32} << 20);
         // As the program does: both go with the main window.
-        form().setStatForm(new bt::Tstatform(&form()));
-        form().setHelpForm(new bt::Thelpform(&form()));
+        form().setStatisticsDialog(new bt::StatisticsDialog(&form()));
+        form().setHelpWindow(new bt::HelpWindow(&form()));
         clock_.start();
         rig_->show();
     }

@@ -212,7 +212,7 @@ void writeGame(const std::string& file, const bt::Game& g) {
 TEST(SolveTool, OpensAListLongerThanTheLimit) {
     TempDir dir;
     bt::Game g = bt::test::newGame(2);
-    while (bt::searchSlice(g) == bt::sliceBudgetUsed) {
+    while (bt::searchSlice(g) == bt::SliceResult::budgetUsed) {
     }
     std::string line = bt::test::lineOf(g);
     std::erase(line, 'L');  // made again as the player's moves, which carry no run on
@@ -302,7 +302,7 @@ ShortestReport shortestReport(const std::string& args) {
     bt::Game g = bt::test::newGame(level);
     const bt::ParsedMoves parsed = bt::parseMoves(line);
     if (!parsed.error.empty()) return ::testing::AssertionFailure() << parsed.error;
-    for (const bt::TMoveRec& m : parsed.moves) {
+    for (const bt::Move& m : parsed.moves) {
         if (bt::checkMoveRules(g, m.src, m.dst, m.count) != bt::MoveRule::ok)
             return ::testing::AssertionFailure() << bt::formatMove(m) << " is not allowed";
         bt::commitPlayerMove(g, m.src, m.dst, m.count);

@@ -19,7 +19,7 @@
 #include "ui/event_label.h"
 #include "ui/file_commands.h"
 #include "ui/moves_limit_selector.h"
-#include "ui/stat_form.h"
+#include "ui/statistics_dialog.h"
 #include "window_rig.h"
 
 namespace {
@@ -50,31 +50,31 @@ struct CommandRig : WindowRig {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     void open(const QString& file) {
         answer = file;
-        click(open_image);
+        click(openIcon);
     }
     void save(const QString& file) {
         answer = file;
-        click(save_image);
+        click(saveIcon);
     }
     bool running() { return form.driver().running(); }
 
     // Select mode: a level, then the search mode.
     void enterSearch(int l) {
         if (l != 1) level(l);
-        mode(bt::modeSearch);
+        mode(bt::GameMode::search);
     }
     // A game of `moves` moves played at level `l`, saved through the window.
     void saveGame(int l, int moves, const QString& file) {
         if (l != 1) level(l);
-        mode(bt::modePlay);
+        mode(bt::GameMode::play);
         makeMoves(game(), moves);
         save(file);
     }
     // A replay step left in the air: the timer is stopped so that it cannot land by itself.
     void startFlight() {
         key(Qt::Key_Space);
-        gamebox->timer1().stop();
-        QVERIFY(gamebox->flying());
+        board->flightTimer().stop();
+        QVERIFY(board->flying());
         QVERIFY(form.session().animating);
     }
 };
@@ -101,7 +101,7 @@ QByteArray withByte(const QByteArray& bytes, int at, uint8_t value) {
 }
 
 // Opens the statistics through its button; the three values shown, or nothing when refused.
-std::optional<QStringList> statistics(CommandRig& rig, bt::Tstatform& statform) {
+std::optional<QStringList> statistics(CommandRig& rig, bt::StatisticsDialog& statform) {
     std::optional<QStringList> shown;
     QTimer closer;  // the window is modal: it is read and closed from inside its own loop
     closer.setInterval(10);
@@ -112,7 +112,7 @@ std::optional<QStringList> statistics(CommandRig& rig, bt::Tstatform& statform) 
         statform.done(QDialog::Accepted);
     });
     closer.start();
-    rig.click(rig.statBtn);
+    rig.click(rig.statisticsButton);
     return shown;
 }
 
@@ -142,34 +142,35 @@ class CommandsTest : public QObject {
         QCOMPARE(QFileInfo(file).size(), qint64(bt::kFileBytes));
         const bt::Game saved = rig.game();
 
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         rig.level(5);
         rig.open(file);
         bt::Game& g = rig.game();
         QVERIFY(rig.errors.isEmpty());
         QCOMPARE(rig.message(), kReplayMessage);
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(int(rig.menuBtn->btnStatus(bt::modeReplay)), int(bt::stDown));
-        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::replay));
+        QCOMPARE(int(rig.modeButtons->buttonState(bt::GameMode::replay)),
+                 int(bt::ButtonState::down));
+        QCOMPARE(int(rig.levelButtons->buttonState(2)), int(bt::ButtonState::down));
         QCOMPARE(int(g.level), 3);
         QCOMPARE(int(g.maxMoves), int(saved.maxMoves));
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(lineOf(g), lineOf(saved));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("step"));
-        QVERIFY(rig.goBtn->isEnabled());
-        QCOMPARE(rig.maxmovetext->text(), QString::number(saved.maxMoves));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("step"));
+        QVERIFY(rig.goButton->isEnabled());
+        QCOMPARE(rig.movesLimitText->text(), QString::number(saved.maxMoves));
         // The select mode's controls do not stay enabled in the replay mode.
-        QVERIFY(!rig.gameselectBtn->isEnabled());
-        QVERIFY(!rig.maxmoveUpDown->isEnabled());
-        QVERIFY(!rig.ratingbox->isEnabled());
+        QVERIFY(!rig.levelButtons->isEnabled());
+        QVERIFY(!rig.movesLimitSelector->isEnabled());
+        QVERIFY(!rig.ratingGroup->isEnabled());
         QVERIFY(rig.boardShows(g));
         bt::MovesPanel expected(&g);
         expected.drawMovesFrame();
         expected.showMoveList();
-        QCOMPARE(rig.movesbox->canvas(), expected.canvas());
+        QCOMPARE(rig.movesPanel->canvas(), expected.canvas());
 
         for (int i = 0; i < 6; ++i) {
-            rig.click(rig.goBtn);
+            rig.click(rig.goButton);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), 7);
@@ -221,7 +222,7 @@ class CommandsTest : public QObject {
             QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         }
         const bt::Game before = rig.game();
-        const QImage board = rig.gamebox->canvas().viewBitmap();
+        const QImage board = rig.board->canvas().viewBitmap();
 
         rig.open(file);
         QCOMPARE(rig.dialogsShown, 2);
@@ -230,11 +231,11 @@ class CommandsTest : public QObject {
         if (errorBox) QVERIFY(rig.errors[0].contains(QFileInfo(file).fileName()));
         if (kind == "pipe") QVERIFY(rig.errors[0].endsWith(QStringLiteral("(a named pipe)")));
         const bt::Game& g = rig.game();
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modePlay));
+        QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::play));
         QCOMPARE(int(g.level), 2);
         QCOMPARE(int(g.moveNr), int(before.moveNr));
         QCOMPARE(lineOf(g), lineOf(before));
-        QCOMPARE(rig.gamebox->canvas().viewBitmap(), board);
+        QCOMPARE(rig.board->canvas().viewBitmap(), board);
     }
 
     void saveCancelledDoesNothing() {
@@ -278,7 +279,7 @@ class CommandsTest : public QObject {
         } else {
             QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("taken.brtw")));
         }
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         makeMoves(rig.game(), 2);
         rig.save(target);
         QCOMPARE(rig.errors.size(), 1);
@@ -313,19 +314,19 @@ class CommandsTest : public QObject {
         CommandRig rig;
         rig.show();
         rig.enterSearch(2);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
         QCOMPARE(int(rig.game().lastMove), 15);
         const std::string line = lineOf(rig.game());
-        rig.mode(bt::modeSelect);
-        for (int i = 0; i < 7; ++i) rig.click(rig.maxmoveUpDown->downButton());
+        rig.mode(bt::GameMode::select);
+        for (int i = 0; i < 7; ++i) rig.click(rig.movesLimitSelector->downButton());
         QCOMPARE(int(rig.game().maxMoves), 11);
         const QString file = rig.path("long.brtw");
         rig.save(file);
         QVERIFY(rig.errors.isEmpty());
 
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.open(file);
         QVERIFY(rig.errors.isEmpty());
         QCOMPARE(rig.message(), kReplayMessage);
@@ -346,13 +347,13 @@ class CommandsTest : public QObject {
         CommandRig rig;
         rig.show();
         rig.enterSearch(7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QTRY_COMPARE(rig.message(), QStringLiteral("searching in progress..."));
         const QString file = rig.path("searching.brtw");
         rig.save(file);
         QVERIFY(rig.errors.isEmpty());
         QVERIFY(rig.running());
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("pause"));
         QCOMPARE(rig.message(), QStringLiteral("searching in progress..."));
         rig.form.driver().pauseAndWait();
         const bt::LoadOutcome back = bt::loadPuzzleFile(file, rig.game());
@@ -374,9 +375,9 @@ class CommandsTest : public QObject {
         const QString bad = rig.path("bad.brtw");
         QVERIFY(writeAll(bad, damaged));
 
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         rig.enterSearch(7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(rig.running());
         for (const auto& [answer, notice] :
              {std::pair{bad, QStringLiteral("data checksum error")},
@@ -384,31 +385,31 @@ class CommandsTest : public QObject {
             rig.open(answer);
             QVERIFY(rig.running());
             QCOMPARE(rig.message(), notice);
-            QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
-            QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
+            QCOMPARE(rig.goButton->text(), QStringLiteral("pause"));
+            QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::search));
             QCOMPARE(int(rig.form.shownGame().level), 7);
             // The search's progress takes the line back once the notice has been read.
-            QTest::qWait(bt::Tform1::kNoticeMs / 2);
+            QTest::qWait(bt::MainWindow::kNoticeMs / 2);
             QCOMPARE(rig.message(), notice);
             QTRY_COMPARE_WITH_TIMEOUT(rig.message(), QStringLiteral("searching in progress..."),
-                                      2 * bt::Tform1::kNoticeMs);
+                                      2 * bt::MainWindow::kNoticeMs);
         }
 
         rig.open(file);
         QVERIFY(!rig.running());
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
+        QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::replay));
         QCOMPARE(rig.message(), kReplayMessage);
         bt::Game& g = rig.game();
         QCOMPARE(lineOf(g), lineOf(saved));
         QCOMPARE(&rig.form.shownGame(), &g);
-        QCOMPARE(rig.movesbox->game(), &g);
+        QCOMPARE(rig.movesPanel->game(), &g);
         rig.key(Qt::Key_Space);
         rig.land();
         rig.startFlight();
         QCOMPARE(int(g.moveNr), 3);
 
         rig.open(file);
-        QVERIFY(!rig.gamebox->flying());
+        QVERIFY(!rig.board->flying());
         QVERIFY(!rig.form.session().animating);
         QCOMPARE(int(g.moveNr), 1);
         QVERIFY(rig.boardShows(g));
@@ -422,13 +423,13 @@ class CommandsTest : public QObject {
     void statisticsWindow() {
         CommandRig rig;
         rig.show();
-        bt::Tstatform statform(&rig.form);
-        rig.form.setStatForm(&statform);
+        bt::StatisticsDialog statform(&rig.form);
+        rig.form.setStatisticsDialog(&statform);
         // Before the first search: the fresh game's figures.
         QVERIFY(statistics(rig, statform) == QStringList({"0", "0", "0"}));
 
         rig.enterSearch(1);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("puzzle solved"));
         const std::optional<QStringList> solved = statistics(rig, statform);
@@ -436,14 +437,14 @@ class CommandsTest : public QObject {
         QCOMPARE((*solved)[0], QStringLiteral("7"));
         QCOMPARE((*solved)[2], QStringLiteral("7"));
 
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         rig.startFlight();
         QVERIFY(!statistics(rig, statform).has_value());
         rig.land();
 
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         rig.enterSearch(7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(rig.running());
         QVERIFY(!statistics(rig, statform).has_value());
         rig.form.driver().pauseAndWait();
@@ -462,25 +463,25 @@ class CommandsTest : public QObject {
             return QString();
         };
         rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
-        rig.click(rig.setup_image);
+        rig.click(rig.printerSetupIcon);
         QCOMPARE(asked, 1);
 
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         makeMoves(rig.game(), 1);
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         rig.startFlight();
-        rig.click(rig.setup_image);
+        rig.click(rig.printerSetupIcon);
         QCOMPARE(asked, 1);
         rig.land();
 
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         rig.enterSearch(7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(rig.running());
-        rig.click(rig.setup_image);
+        rig.click(rig.printerSetupIcon);
         QCOMPARE(asked, 1);
         rig.form.driver().pauseAndWait();
-        rig.click(rig.setup_image);
+        rig.click(rig.printerSetupIcon);
         QCOMPARE(asked, 2);
     }
 
@@ -501,19 +502,19 @@ class CommandsTest : public QObject {
         dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
         rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
         if (situation == "flight") {
-            rig.mode(bt::modePlay);
+            rig.mode(bt::GameMode::play);
             makeMoves(rig.game(), 3);
-            rig.mode(bt::modeReplay);
+            rig.mode(bt::GameMode::replay);
             rig.startFlight();
         } else if (situation == "search") {
             rig.enterSearch(7);
-            rig.click(rig.goBtn);
+            rig.click(rig.goButton);
             QVERIFY(rig.running());
         }
 
-        rig.click(rig.print_image);
+        rig.click(rig.printIcon);
         QVERIFY(!rig.form.session().animating);
-        QVERIFY(!rig.gamebox->flying());
+        QVERIFY(!rig.board->flying());
         QVERIFY(rig.errors.isEmpty());
         if (situation == "search")
             QVERIFY(rig.running());  // the search goes on; its news may own the line
@@ -533,7 +534,7 @@ class CommandsTest : public QObject {
         dialogs.printersAvailable = [] { return false; };
         dialogs.pdfFileName = [&](QWidget*, const QString&) { return pdf; };
         rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
-        rig.click(rig.print_image);
+        rig.click(rig.printIcon);
         QCOMPARE(rig.errors.size(), 1);
         QVERIFY(rig.errors[0].contains(pdf));
         QCOMPARE(rig.message(), QStringLiteral("printing failed"));

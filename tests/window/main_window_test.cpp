@@ -41,36 +41,36 @@ class MainWindowTest : public QObject {
     void startsInSelectModeAtLevel1() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
+        bt::MainWindow& f = rig.form;
         QCOMPARE(f.objectName(), QStringLiteral("form1"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Bricktowers-Puzzle"));
         QCOMPARE(f.size(), QSize(911, 633));
         QCOMPARE(f.minimumSize(), f.maximumSize());
-        QCOMPARE(int(rig.gameselectBtn->btnStatus(0)), int(bt::stDown));
-        QCOMPARE(int(rig.menuBtn->btnStatus(3)), int(bt::stDown));
-        QCOMPARE(int(f.session().gameMode), int(bt::modeSelect));
-        QCOMPARE(rig.maxmoveUpDown->Min(), 5);
-        QCOMPARE(rig.maxmoveUpDown->Max(), 8);
-        QCOMPARE(rig.maxmoveUpDown->Position(), 8);
-        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("8"));
+        QCOMPARE(int(rig.levelButtons->buttonState(0)), int(bt::ButtonState::down));
+        QCOMPARE(int(rig.modeButtons->buttonState(3)), int(bt::ButtonState::down));
+        QCOMPARE(int(f.session().gameMode), int(bt::GameMode::select));
+        QCOMPARE(rig.movesLimitSelector->minimum(), 5);
+        QCOMPARE(rig.movesLimitSelector->maximum(), 8);
+        QCOMPARE(rig.movesLimitSelector->position(), 8);
+        QCOMPARE(rig.movesLimitText->text(), QStringLiteral("8"));
         QCOMPARE(int(rig.game().maxMoves), 8);
-        QCOMPARE(rig.ratingItems->checkedId(), 0);
+        QCOMPARE(rig.ratingButtons->checkedId(), 0);
         QCOMPARE(rig.game().ratingExponent, bt::ratingExponents[0]);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgWelcome));
         QCOMPARE(
             rig.message(),
             QStringLiteral("Welcome at the \"Bricktowers\" puzzle.select level, moves limit ..."));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("GO"));
-        QVERIFY(rig.goBtn->isEnabled());
-        QVERIFY(rig.backBtn->isEnabled());
-        QVERIFY(!rig.numbershow->isChecked());
-        QVERIFY(rig.blindbox->isChecked());
+        QCOMPARE(rig.goButton->text(), QStringLiteral("GO"));
+        QVERIFY(rig.goButton->isEnabled());
+        QVERIFY(rig.backButton->isEnabled());
+        QVERIFY(!rig.showNumbersBox->isChecked());
+        QVERIFY(rig.showMovesBox->isChecked());
         QCOMPARE(int(rig.game().moveNr), 1);
         QCOMPARE(int(rig.game().lastMove), 0);
         QCOMPARE(int(rig.game().searchStart), 1);
         QCOMPARE(int(rig.game().moveTableSize), 12);
         QVERIFY(rig.boardShows(rig.game()));
-        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(0));
+        QCOMPARE(f.iconHighlight().highlightedTag(), uint8_t(0));
     }
 
     void controlsSitWhereTheLayoutPutsThem_data() {
@@ -102,26 +102,26 @@ class MainWindowTest : public QObject {
         QFETCH(QRect, geometry);
         WindowRig rig;
         const QHash<QString, QWidget*> controls = {
-            {"lumdata", rig.lumdata},
-            {"open_image", rig.open_image},
-            {"save_image", rig.save_image},
-            {"print_image", rig.print_image},
-            {"setup_image", rig.setup_image},
-            {"menuBtn", rig.menuBtn},
-            {"gameselectBtn", rig.gameselectBtn},
-            {"maxmovetext", rig.maxmovetext},
-            {"maxmoveUpDown", rig.maxmoveUpDown},
-            {"helpBtn", rig.helpBtn},
-            {"gamebox", rig.gamebox},
-            {"movesbox", rig.movesbox},
-            {"msglabel", rig.msglabel},
-            {"ratingbox", rig.ratingbox},
-            {"numbershow", rig.numbershow},
-            {"blindbox", rig.blindbox},
-            {"resetBtn", rig.resetBtn},
-            {"backBtn", rig.backBtn},
-            {"goBtn", rig.goBtn},
-            {"statBtn", rig.statBtn},
+            {"lumdata", rig.logo},
+            {"open_image", rig.openIcon},
+            {"save_image", rig.saveIcon},
+            {"print_image", rig.printIcon},
+            {"setup_image", rig.printerSetupIcon},
+            {"menuBtn", rig.modeButtons},
+            {"gameselectBtn", rig.levelButtons},
+            {"maxmovetext", rig.movesLimitText},
+            {"maxmoveUpDown", rig.movesLimitSelector},
+            {"helpBtn", rig.helpButton},
+            {"gamebox", rig.board},
+            {"movesbox", rig.movesPanel},
+            {"msglabel", rig.messageLabel},
+            {"ratingbox", rig.ratingGroup},
+            {"numbershow", rig.showNumbersBox},
+            {"blindbox", rig.showMovesBox},
+            {"resetBtn", rig.resetButton},
+            {"backBtn", rig.backButton},
+            {"goBtn", rig.goButton},
+            {"statBtn", rig.statisticsButton},
         };
         QCOMPARE(controls.value(name)->geometry(), geometry);
     }
@@ -152,18 +152,19 @@ class MainWindowTest : public QObject {
         QFETCH(QString, message);
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
-        rig.mode(bt::modePlay);
-        if (mode != bt::modePlay) rig.mode(mode);
+        bt::MainWindow& f = rig.form;
+        rig.mode(bt::GameMode::play);
+        if (mode != bt::GameMode::play) rig.mode(mode);
         QCOMPARE(int(f.session().gameMode), mode);
-        QCOMPARE(int(rig.menuBtn->btnStatus(static_cast<uint8_t>(mode))), int(bt::stDown));
-        QCOMPARE(rig.goBtn->isEnabled(), goEnabled);
-        QCOMPARE(rig.goBtn->text(), goCaption);
-        QCOMPARE(rig.backBtn->isEnabled(), backEnabled);
-        QCOMPARE(rig.gameselectBtn->isEnabled(), selectControls);
-        QCOMPARE(rig.maxmoveUpDown->isEnabled(), selectControls);
-        QCOMPARE(rig.ratingbox->isEnabled(), selectControls);
-        QCOMPARE(rig.maxmovetext->palette().color(QPalette::WindowText),
+        QCOMPARE(int(rig.modeButtons->buttonState(static_cast<uint8_t>(mode))),
+                 int(bt::ButtonState::down));
+        QCOMPARE(rig.goButton->isEnabled(), goEnabled);
+        QCOMPARE(rig.goButton->text(), goCaption);
+        QCOMPARE(rig.backButton->isEnabled(), backEnabled);
+        QCOMPARE(rig.levelButtons->isEnabled(), selectControls);
+        QCOMPARE(rig.movesLimitSelector->isEnabled(), selectControls);
+        QCOMPARE(rig.ratingGroup->isEnabled(), selectControls);
+        QCOMPARE(rig.movesLimitText->palette().color(QPalette::WindowText),
                  selectControls ? QColor(0, 0, 0) : QColor(128, 128, 128));
         QCOMPARE(rig.message(), message);
     }
@@ -171,32 +172,32 @@ class MainWindowTest : public QObject {
     void levelChangeStartsAfreshWithTheFullLimit() {
         WindowRig rig;
         rig.show();
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 2, 2, 3);  // level 1: the 3 of stack 1 onto the 3 of stack 2
         QCOMPARE(int(rig.game().lastMove), 1);
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         rig.level(3);
         QCOMPARE(int(rig.game().level), 3);
         QCOMPARE(int(rig.game().maxMoves), 32);
-        for (int i = 0; i < 5; ++i) rig.click(rig.maxmoveUpDown->downButton());
-        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("27"));
+        for (int i = 0; i < 5; ++i) rig.click(rig.movesLimitSelector->downButton());
+        QCOMPARE(rig.movesLimitText->text(), QStringLiteral("27"));
         QCOMPARE(int(rig.game().maxMoves), 27);
         rig.level(2);
-        QCOMPARE(rig.maxmoveUpDown->Min(), 11);
-        QCOMPARE(rig.maxmoveUpDown->Max(), 18);
+        QCOMPARE(rig.movesLimitSelector->minimum(), 11);
+        QCOMPARE(rig.movesLimitSelector->maximum(), 18);
         QCOMPARE(int(rig.game().maxMoves), 18);
         rig.level(3);
         QCOMPARE(int(rig.game().maxMoves), 32);
-        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("32"));
+        QCOMPARE(rig.movesLimitText->text(), QStringLiteral("32"));
         QCOMPARE(int(rig.game().lastMove), 0);
         QCOMPARE(int(rig.game().moveNr), 1);
         QCOMPARE(int(rig.game().moveTableSize), 40);
-        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.levelButtons->buttonState(2)), int(bt::ButtonState::down));
         QVERIFY(rig.boardShows(rig.game()));
         // The rating choice outlives level changes.
-        rig.clickLeft(rig.ratingItems->button(2));
+        rig.clickLeft(rig.ratingButtons->button(2));
         rig.level(4);
-        QCOMPARE(rig.ratingItems->checkedId(), 2);
+        QCOMPARE(rig.ratingButtons->checkedId(), 2);
         QCOMPARE(rig.game().ratingExponent, bt::ratingExponents[2]);
     }
 
@@ -221,7 +222,7 @@ class MainWindowTest : public QObject {
         auto* edit = new QLineEdit(&rig.form);  // a control that takes typed characters
         edit->setGeometry(300, 20, 30, 20);
         rig.show();
-        if (mode != bt::modeSelect) rig.mode(mode);
+        if (mode != bt::GameMode::select) rig.mode(mode);
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
         for (const QChar c : typed) QTest::keyClick(rig.window(), c.toLatin1());
@@ -232,7 +233,7 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game& g = rig.game();
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.key(Qt::Key_Backspace);  // nothing to take back
         QCOMPARE(int(g.moveNr), 1);
         QVERIFY(!rig.form.session().animating);
@@ -249,7 +250,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(rig.message(), QString());
         QVERIFY(rig.boardShows(g));
 
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         QCOMPARE(int(g.moveNr), 1);
         rig.key(Qt::Key_Backspace);  // at the start: nothing
         QVERIFY(!rig.form.session().animating);
@@ -271,19 +272,19 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game& g = rig.game();
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 2, 2, 3);
         rig.startDrag(1, 1, 3, 3);  // the 2 of stack 1, still held
-        QCOMPARE(int(rig.gamebox->dragState()), int(bt::DragState::dragging));
+        QCOMPARE(int(rig.board->dragState()), int(bt::DragState::dragging));
         rig.key(Qt::Key_Backspace);
-        QCOMPARE(int(rig.gamebox->dragState()), int(bt::DragState::idle));
+        QCOMPARE(int(rig.board->dragState()), int(bt::DragState::idle));
         rig.land();
         QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, rig.slotCentre(3, 3));
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.stacks[1].height), 2);
         QVERIFY(rig.boardShows(g));
-        QVERIFY(rig.gamebox->canvas().viewBitmap() == rig.gamebox->canvas().boardBitmap());
+        QVERIFY(rig.board->canvas().viewBitmap() == rig.board->canvas().boardBitmap());
     }
 
     // Leaving the replay at move 5 of 12 keeps moves 1..4; play goes on from there.
@@ -299,21 +300,21 @@ class MainWindowTest : public QObject {
         const bt::Game original = loaded;
         rig.form.applyLoadedGame(loaded);
         bt::Game& g = rig.game();
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(int(rig.menuBtn->btnStatus(1)), int(bt::stDown));
-        QCOMPARE(int(rig.gameselectBtn->btnStatus(2)), int(bt::stDown));
+        QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::replay));
+        QCOMPARE(int(rig.modeButtons->buttonState(1)), int(bt::ButtonState::down));
+        QCOMPARE(int(rig.levelButtons->buttonState(2)), int(bt::ButtonState::down));
         QCOMPARE(int(g.maxMoves), 30);
-        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("30"));
-        QCOMPARE(rig.ratingItems->checkedId(), 1);
+        QCOMPARE(rig.movesLimitText->text(), QStringLiteral("30"));
+        QCOMPARE(rig.ratingButtons->checkedId(), 1);
         QCOMPARE(g.ratingExponent, bt::ratingExponents[1]);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgReplayMode));
         QCOMPARE(int(g.moveNr), 1);
         for (int i = 0; i < 4; ++i) {
-            rig.click(rig.goBtn);
+            rig.click(rig.goButton);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), 5);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         QCOMPARE(int(g.lastMove), 4);
         QCOMPARE(int(g.moveNr), 5);
         for (int i = 1; i <= 4; ++i)
@@ -323,7 +324,7 @@ class MainWindowTest : public QObject {
 
         bt::Game next = g;
         makeMoves(next, 1);
-        const bt::TMoveRec e = next.moveOf(5);
+        const bt::Move e = next.moveOf(5);
         const int srcRow = g.stacks[e.src].height - e.count + 1;
         rig.dragBlock(e.src, srcRow, e.dst, g.stacks[e.dst].height + 1);
         QCOMPARE(int(g.moveNr), 6);
@@ -346,10 +347,10 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game& g = rig.game();
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 2, 2, 3);
-        if (from == bt::modeReplay) {
-            rig.mode(bt::modeReplay);
+        if (from == bt::GameMode::replay) {
+            rig.mode(bt::GameMode::replay);
             rig.key(Qt::Key_Space);
         } else {
             rig.key(Qt::Key_Backspace);
@@ -357,10 +358,10 @@ class MainWindowTest : public QObject {
         QVERIFY(rig.form.session().animating);
         rig.mode(to);
         QVERIFY(!rig.form.session().animating);
-        QVERIFY(!rig.gamebox->flying());
+        QVERIFY(!rig.board->flying());
         QVERIFY(rig.boardShows(g));
         QCOMPARE(int(g.lastMove), int(g.moveNr) - 1);
-        rig.click(rig.resetBtn);
+        rig.click(rig.resetButton);
         QCOMPARE(int(g.moveNr), 1);
         QVERIFY(rig.boardShows(g));
     }
@@ -369,24 +370,24 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game& g = rig.game();
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 2, 2, 3);
-        rig.click(rig.resetBtn);  // play: the list goes
+        rig.click(rig.resetButton);  // play: the list goes
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgPlayMode));
         rig.dragBlock(1, 2, 2, 3);
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         rig.key(Qt::Key_Space);
         rig.land();
-        rig.click(rig.resetBtn);  // replay: the list stays, the replay starts again
+        rig.click(rig.resetButton);  // replay: the list stays, the replay starts again
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.lastMove), 1);
         QCOMPARE(int(g.moveList[1].moveIndex), bt::moveTableIndex(g, 1, 2, 1));
         QVERIFY(rig.boardShows(g));
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         QCOMPARE(int(g.lastMove), 0);  // replay left at move 1
-        rig.click(rig.resetBtn);
+        rig.click(rig.resetButton);
         QCOMPARE(rig.message(), QString::fromUtf8(bt::kMsgSelectMode));
     }
 
@@ -396,20 +397,20 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         bt::Game& g = rig.game();
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 2, 2, 3);
-        rig.mode(bt::modeSelect);
-        rig.click(rig.resetBtn);
+        rig.mode(bt::GameMode::select);
+        rig.click(rig.resetButton);
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.lastMove), 1);
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         QCOMPARE(int(g.lastMove), 1);
         rig.key(Qt::Key_Space);
         rig.land();
-        rig.mode(bt::modeSelect);  // the replay left at its end keeps the list
+        rig.mode(bt::GameMode::select);  // the replay left at its end keeps the list
         QCOMPARE(int(g.lastMove), 1);
-        rig.click(rig.resetBtn);
-        rig.mode(bt::modePlay);
+        rig.click(rig.resetButton);
+        rig.mode(bt::GameMode::play);
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.searchStart), 1);
         QCOMPARE(int(g.moveList[1].moveIndex), 0);
@@ -418,52 +419,52 @@ class MainWindowTest : public QObject {
     void smallControls() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
-        rig.click(rig.maxmoveUpDown->downButton());
+        bt::MainWindow& f = rig.form;
+        rig.click(rig.movesLimitSelector->downButton());
         QCOMPARE(int(rig.game().maxMoves), 7);
-        rig.click(rig.maxmoveUpDown->upButton());
-        rig.click(rig.maxmoveUpDown->upButton());  // stays at the top of the range
+        rig.click(rig.movesLimitSelector->upButton());
+        rig.click(rig.movesLimitSelector->upButton());  // stays at the top of the range
         QCOMPARE(int(rig.game().maxMoves), 8);
-        QCOMPARE(rig.maxmovetext->text(), QStringLiteral("8"));
-        rig.clickLeft(rig.ratingItems->button(3));
+        QCOMPARE(rig.movesLimitText->text(), QStringLiteral("8"));
+        rig.clickLeft(rig.ratingButtons->button(3));
         QCOMPARE(int(rig.game().ratingItem), 3);
         QCOMPARE(rig.game().ratingExponent, bt::ratingExponents[3]);
 
-        const QImage before = rig.gamebox->canvas().viewBitmap();
-        rig.clickLeft(rig.numbershow);
+        const QImage before = rig.board->canvas().viewBitmap();
+        rig.clickLeft(rig.showNumbersBox);
         QVERIFY(f.session().showNumbers);
-        QVERIFY(rig.gamebox->canvas().viewBitmap() != before);  // numbers on the blocks
-        QVERIFY(!rig.numbershow->hasFocus());
-        rig.clickLeft(rig.numbershow);
-        QVERIFY(rig.gamebox->canvas().viewBitmap() == before);
+        QVERIFY(rig.board->canvas().viewBitmap() != before);  // numbers on the blocks
+        QVERIFY(!rig.showNumbersBox->hasFocus());
+        rig.clickLeft(rig.showNumbersBox);
+        QVERIFY(rig.board->canvas().viewBitmap() == before);
     }
 
     void webAddressLabel() {
         WindowRig rig;
         rig.show();
-        const QUrl address = QUrl::fromUserInput(bt::Tform1::webAddress());
+        const QUrl address = QUrl::fromUserInput(bt::MainWindow::webAddress());
         QDesktopServices::setUrlHandler(address.scheme(), this, "openUrl");
         openedUrls.clear();
-        bt::Tform1& f = rig.form;
-        QVERIFY(rig.Label3->font().bold());
-        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        rig.Label3->onMouseEnter(rig.Label3);  // as the label reports the mouse
-        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QVERIFY(rig.Label3->font().underline());
-        QVERIFY(!rig.Label3->font().bold());
-        rig.Label3->onMouseLeave(rig.Label3);
-        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QVERIFY(!rig.Label3->font().underline());
-        QVERIFY(!rig.Label3->font().bold());
-        rig.click(rig.Label3);
+        bt::MainWindow& f = rig.form;
+        QVERIFY(rig.link->font().bold());
+        QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        rig.link->onMouseEnter(rig.link);  // as the label reports the mouse
+        QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(rig.link->font().underline());
+        QVERIFY(!rig.link->font().bold());
+        rig.link->onMouseLeave(rig.link);
+        QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(!rig.link->font().underline());
+        QVERIFY(!rig.link->font().bold());
+        rig.click(rig.link);
         QCOMPARE(openedUrls, QList<QUrl>{address});
         QTest::mouseMove(rig.window(), QPoint(100, 99));  // off the label: blue again
 
-        f.session().animating = true;          // as while blocks fly
-        rig.Label3->onMouseEnter(rig.Label3);  // as the label reports the mouse
-        rig.click(rig.Label3);
+        f.session().animating = true;      // as while blocks fly
+        rig.link->onMouseEnter(rig.link);  // as the label reports the mouse
+        rig.click(rig.link);
         f.session().animating = false;
-        QCOMPARE(rig.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(openedUrls.size(), 1);
         QDesktopServices::unsetUrlHandler(address.scheme());
     }
@@ -471,11 +472,11 @@ class MainWindowTest : public QObject {
     void fileIconHighlightFrame() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
+        bt::MainWindow& f = rig.form;
         auto frameShown = [&f](QPoint p) { return f.grab().toImage().pixel(p) == kBlue; };
         QTest::mouseMove(rig.window(), QPoint(40, 70));  // over the open icon
-        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(1));
-        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{14, 46, 67, 95}));
+        QCOMPARE(f.iconHighlight().highlightedTag(), uint8_t(1));
+        QCOMPARE(f.iconHighlight().highlightRect(), (bt::PixelRect{14, 46, 67, 95}));
         QVERIFY(frameShown(QPoint(14, 70)));
         QVERIFY(frameShown(QPoint(15, 70)));
         QVERIFY(frameShown(QPoint(67, 70)));
@@ -483,20 +484,20 @@ class MainWindowTest : public QObject {
         QVERIFY(!frameShown(QPoint(13, 70)));
 
         QTest::mouseMove(rig.window(), QPoint(90, 60));  // over the save icon
-        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(2));
-        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{70, 46, 122, 89}));
+        QCOMPARE(f.iconHighlight().highlightedTag(), uint8_t(2));
+        QCOMPARE(f.iconHighlight().highlightRect(), (bt::PixelRect{70, 46, 122, 89}));
         QVERIFY(frameShown(QPoint(70, 60)));
         QCOMPARE(f.grab().toImage().pixel(14, 70), kFormColor);
 
         QTest::mouseMove(rig.window(), QPoint(100, 99));  // the bare form
-        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(0));
+        QCOMPARE(f.iconHighlight().highlightedTag(), uint8_t(0));
         QCOMPARE(f.grab().toImage().pixel(70, 60), kFormColor);
 
         QTest::mouseMove(rig.window(), QPoint(190, 70));  // printer setup
-        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(4));
+        QCOMPARE(f.iconHighlight().highlightedTag(), uint8_t(4));
         QTest::mouseMove(rig.window(), QPoint(192, 71));  // the same icon again
-        QCOMPARE(f.iconHighlight().hiliteTag(), uint8_t(4));
-        QCOMPARE(f.iconHighlight().hiliteRect(), (bt::TRect{174, 54, 226, 83}));
+        QCOMPARE(f.iconHighlight().highlightedTag(), uint8_t(4));
+        QCOMPARE(f.iconHighlight().highlightRect(), (bt::PixelRect{174, 54, 226, 83}));
     }
 
     // The moves panel's marker as the window shows it: the red triangle beside row 1 at
@@ -505,8 +506,8 @@ class MainWindowTest : public QObject {
     void movesMarkerOnTheWindow() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
-        const QPoint panel = rig.movesbox->mapTo(&f, QPoint(0, 0));
+        bt::MainWindow& f = rig.form;
+        const QPoint panel = rig.movesPanel->mapTo(&f, QPoint(0, 0));
         // The row whose left strip shows the marker's widest column; 0 for none, -1 for several.
         auto markerRow = [&]() {
             const QImage grab = f.grab().toImage();
@@ -528,21 +529,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(markerRow(), 1);
         rig.level(4);
         QCOMPARE(markerRow(), 1);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         QCOMPARE(markerRow(), 1);
         const bt::Game& g = rig.game();
         for (int i = 1; i <= g.moveTableSize && g.lastMove == 0; ++i) {
-            const bt::TMoveRec e = g.moveTable[i];
+            const bt::Move e = g.moveTable[i];
             if (bt::checkPlayerMove(g, e.src, e.dst, e.count) != bt::MoveRule::ok) continue;
             rig.dragBlock(e.src, g.stacks[e.src].height - e.count + 1, e.dst,
                           g.stacks[e.dst].height + 1);
         }
         QCOMPARE(int(g.lastMove), 1);
         QCOMPARE(markerRow(), 2);
-        rig.mode(bt::modeSelect);
+        rig.mode(bt::GameMode::select);
         rig.level(2);
         QCOMPARE(markerRow(), 1);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         QCOMPARE(markerRow(), 1);
         // The pointer stays where it is for the next window: not over the same button.
         QTest::mouseMove(rig.window(), QPoint(100, 99));
@@ -564,45 +565,45 @@ class MainWindowTest : public QObject {
         QFETCH(bool, numbersBefore);
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
+        bt::MainWindow& f = rig.form;
         bt::Game& g = rig.game();
-        rig.numbershow->setChecked(numbersBefore);
+        rig.showNumbersBox->setChecked(numbersBefore);
         rig.level(3);
         if (flight == "refused drop") {
-            rig.mode(bt::modePlay);
+            rig.mode(bt::GameMode::play);
             // The pair on stack 1 (rows 3 and 4), let go outside the board box.
             rig.startDrag(1, 3, 1, 3);
-            const QPoint outside = rig.gamebox->mapTo(&f, QPoint(20, 20));
+            const QPoint outside = rig.board->mapTo(&f, QPoint(20, 20));
             QTest::mouseMove(rig.window(), outside);
             QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, outside);
         } else {
-            rig.mode(bt::modePlay);
+            rig.mode(bt::GameMode::play);
             makeMoves(g, 2);
-            rig.mode(bt::modeReplay);
+            rig.mode(bt::GameMode::replay);
             if (flight == "take-back") {
                 for (int i = 0; i < 2; ++i) {
                     rig.key(Qt::Key_Space);
                     rig.land();
                 }
-                rig.mode(bt::modePlay);
+                rig.mode(bt::GameMode::play);
                 rig.key(Qt::Key_Backspace);
             } else {
                 rig.key(Qt::Key_Space);
             }
         }
-        QVERIFY(rig.gamebox->flying());
-        const bt::TFlight air = rig.gamebox->flight();
+        QVERIFY(rig.board->flying());
+        const bt::Flight air = rig.board->flight();
         const bool returning = flight == "refused drop";
-        for (int tick = 0; tick < 2; ++tick) rig.gamebox->flightStep();
+        for (int tick = 0; tick < 2; ++tick) rig.board->flightStep();
 
-        rig.clickLeft(rig.numbershow);
-        QCOMPARE(rig.numbershow->isChecked(), !numbersBefore);
-        QVERIFY(rig.gamebox->flying());
-        const QImage& board = rig.gamebox->canvas().boardBitmap();
+        rig.clickLeft(rig.showNumbersBox);
+        QCOMPARE(rig.showNumbersBox->isChecked(), !numbersBefore);
+        QVERIFY(rig.board->flying());
+        const QImage& board = rig.board->canvas().boardBitmap();
         const QRgb empty = bt::toQColor(bt::colorTable[0]).rgb();
         for (int i = 0; i < air.count; ++i) {
-            const bt::TRect from = rig.gamebox->blockRect(air.srcStack, air.srcRow + i);
-            const bt::TRect to = rig.gamebox->blockRect(air.dstStack, air.dstRow + i);
+            const bt::PixelRect from = rig.board->blockRect(air.srcStack, air.srcRow + i);
+            const bt::PixelRect to = rig.board->blockRect(air.dstStack, air.dstRow + i);
             if (returning) {
                 const int x = from.left + 10;
                 const int y = from.top + 10 + ((x - from.top - 10) & 3);  // on a hatch line
@@ -616,19 +617,19 @@ class MainWindowTest : public QObject {
         }
 
         rig.land();
-        QVERIFY(!rig.gamebox->flying());
+        QVERIFY(!rig.board->flying());
         const uint8_t colors[2] = {air.color1, air.color2};
         for (int i = 0; i < air.count; ++i) {
-            const bt::TRect to = rig.gamebox->blockRect(air.dstStack, air.dstRow + i);
+            const bt::PixelRect to = rig.board->blockRect(air.dstStack, air.dstRow + i);
             const QRect inside(to.left + 3, to.top + 2, 54, 26);
             QCOMPARE(board.pixel(inside.topLeft()), bt::toQColor(bt::colorTable[colors[i]]).rgb());
             QCOMPARE(countPixels(board, inside, kBlack) > 0, !numbersBefore);
             if (!returning) {
-                const bt::TRect from = rig.gamebox->blockRect(air.srcStack, air.srcRow + i);
+                const bt::PixelRect from = rig.board->blockRect(air.srcStack, air.srcRow + i);
                 QCOMPARE(board.pixel(from.left + 10, from.top + 10), empty);
             }
         }
-        QVERIFY(rig.gamebox->canvas().viewBitmap() == board);
+        QVERIFY(rig.board->canvas().viewBitmap() == board);
         QVERIFY(rig.boardShows(g));
         QTest::mouseMove(rig.window(), QPoint(100, 99));
     }
@@ -639,15 +640,15 @@ class MainWindowTest : public QObject {
         WindowRig rig;
         rig.show();
         rig.level(3);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         // Level 3 starts with 5,4,3,2 on stack 1 and 1,5,4,3 on stack 2: the pair 3,2 fits.
         rig.startDrag(1, 3, 2, 5);
-        QCOMPARE(int(rig.gamebox->dragState()), 1);
-        rig.numbershow->setChecked(true);  // the mouse is held: the box is set as a click would
-        const QImage& board = rig.gamebox->canvas().boardBitmap();
+        QCOMPARE(int(rig.board->dragState()), 1);
+        rig.showNumbersBox->setChecked(true);  // the mouse is held: the box is set as a click would
+        const QImage& board = rig.board->canvas().boardBitmap();
         const QRgb empty = bt::toQColor(bt::colorTable[0]).rgb();
         for (int row = 3; row <= 4; ++row) {
-            const bt::TRect r = rig.gamebox->blockRect(1, row);
+            const bt::PixelRect r = rig.board->blockRect(1, row);
             const int x = r.left + 10;
             const int y = r.top + 10 + ((x - r.top - 10) & 3);
             QCOMPARE(board.pixel(x, y), empty);
@@ -656,7 +657,7 @@ class MainWindowTest : public QObject {
         QTest::mouseRelease(rig.window(), Qt::LeftButton, {}, rig.slotCentre(2, 5));
         QCOMPARE(int(rig.game().lastMove), 1);
         for (int row = 5; row <= 6; ++row) {
-            const bt::TRect r = rig.gamebox->blockRect(2, row);
+            const bt::PixelRect r = rig.board->blockRect(2, row);
             QVERIFY(countPixels(board, QRect(r.left + 3, r.top + 2, 54, 26), kBlack) > 0);
         }
         QVERIFY(rig.boardShows(rig.game()));
@@ -668,19 +669,19 @@ class MainWindowTest : public QObject {
     void windowPixels() {
         WindowRig rig;
         rig.show();
-        bt::Tform1& f = rig.form;
+        bt::MainWindow& f = rig.form;
         const QImage grab = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage& view = rig.gamebox->canvas().viewBitmap();
+        const QImage& view = rig.board->canvas().viewBitmap();
         QCOMPARE(grab.copy(16, 104, 680, 400), view.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(grab.pixel(15, 104), kFormColor);
         QCOMPARE(grab.pixel(16 + 680, 104), kFormColor);
 
-        const QRect level1 = rig.gameselectBtn->GetBtnRect(0).adjusted(3, 3, -3, -3);
-        QVERIFY(countPixels(rig.gameselectBtn->canvasImage(), level1, kBlack) > 10);
-        QCOMPARE(countPixels(rig.gameselectBtn->canvasImage(), level1, kSilver), 0);
-        rig.mode(bt::modePlay);
-        QTRY_VERIFY(countPixels(rig.gameselectBtn->canvasImage(), level1, kSilver) > 10);
-        QCOMPARE(countPixels(rig.gameselectBtn->canvasImage(), level1, kBlack), 0);
+        const QRect level1 = rig.levelButtons->buttonRect(0).adjusted(3, 3, -3, -3);
+        QVERIFY(countPixels(rig.levelButtons->canvasImage(), level1, kBlack) > 10);
+        QCOMPARE(countPixels(rig.levelButtons->canvasImage(), level1, kSilver), 0);
+        rig.mode(bt::GameMode::play);
+        QTRY_VERIFY(countPixels(rig.levelButtons->canvasImage(), level1, kSilver) > 10);
+        QCOMPARE(countPixels(rig.levelButtons->canvasImage(), level1, kBlack), 0);
         const QImage disabled = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(countPixels(disabled, level1.translated(344, 56), kSilver) > 10);
     }

@@ -23,13 +23,13 @@ int shortestFrom(const bt::Game& g) {
 }
 
 // A move made as the player makes it, on a copy.
-bt::Game after(bt::Game g, const bt::TMoveRec& m) {
+bt::Game after(bt::Game g, const bt::Move& m) {
     bt::commitPlayerMove(g, m.src, m.dst, m.count);
     return g;
 }
 
 // Drags the top `count` blocks of `src` onto `dst`.
-void dragMove(WindowRig& rig, const bt::TMoveRec& m) {
+void dragMove(WindowRig& rig, const bt::Move& m) {
     const bt::Game& g = rig.game();
     rig.dragBlock(m.src, g.stacks[m.src].height - m.count + 1, m.dst, g.stacks[m.dst].height + 1);
 }
@@ -46,12 +46,12 @@ class WindowAdviceTest : public QObject {
         rig.show();
         rig.form.driver().setShortestMemory(kTestMemory);
         rig.level(4);
-        QVERIFY(rig.shortestbox->isEnabled());
-        rig.clickLeft(rig.shortestbox);
-        QVERIFY(rig.shortestbox->isChecked());
-        rig.mode(bt::modeSearch);
-        QVERIFY(!rig.shortestbox->isEnabled());  // like the rating test: set in "select.." only
-        rig.click(rig.goBtn);
+        QVERIFY(rig.shortestLineBox->isEnabled());
+        rig.clickLeft(rig.shortestLineBox);
+        QVERIFY(rig.shortestLineBox->isChecked());
+        rig.mode(bt::GameMode::search);
+        QVERIFY(!rig.shortestLineBox->isEnabled());  // like the rating test: set in "select.." only
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("shortest line found: 37 moves"));
         const bt::Game found = rig.game();
@@ -60,11 +60,11 @@ class WindowAdviceTest : public QObject {
         QVERIFY(found.trialMoves > 0);
         QVERIFY(rig.boardShows(found));
 
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         bt::Game& g = rig.game();
         QCOMPARE(int(g.moveNr), 1);
         for (int i = 1; i <= 37; ++i) {
-            const bt::TMoveRec m = g.moveOf(g.moveNr);
+            const bt::Move m = g.moveOf(g.moveNr);
             QCOMPARE(bt::checkPlayerMove(g, m.src, m.dst, m.count), bt::MoveRule::ok);
             rig.key(Qt::Key_Space);
             rig.land();
@@ -80,18 +80,18 @@ class WindowAdviceTest : public QObject {
         rig.show();
         rig.form.driver().setShortestMemory(kTestMemory);
         rig.level(7);
-        rig.clickLeft(rig.shortestbox);
-        rig.mode(bt::modeSearch);
-        rig.click(rig.goBtn);
+        rig.clickLeft(rig.shortestLineBox);
+        rig.mode(bt::GameMode::search);
+        rig.click(rig.goButton);
         const QRegularExpression progress(
             QStringLiteral("^searching in progress\\.\\.\\. no line under \\d+ moves$"));
         QTRY_VERIFY_WITH_TIMEOUT(progress.match(rig.message()).hasMatch(), kSearchWaitMs);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("go"));
         const int64_t paused = rig.game().trialMoves;
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(rig.form.driver().running());
         rig.form.driver().pauseAndWait();
         QVERIFY(rig.game().trialMoves > paused);
@@ -103,7 +103,7 @@ class WindowAdviceTest : public QObject {
         WindowRig rig;
         rig.show();
         rig.level(3);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         dragMove(rig, {1, 2, 2});  // 3,2 from stack 1 onto the 3 of stack 2
         dragMove(rig, {3, 4, 2});  // 5,4 from stack 3 onto the 5 of stack 4
         QCOMPARE(int(rig.game().lastMove), 2);
@@ -115,18 +115,18 @@ class WindowAdviceTest : public QObject {
             QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
         QTRY_VERIFY_WITH_TIMEOUT(hint.match(rig.message()).hasMatch(), kAnswerWaitMs);
         const QRegularExpressionMatch m = hint.match(rig.message());
-        const bt::TMoveRec move{static_cast<uint8_t>(m.captured(2).toInt()),
-                                static_cast<uint8_t>(m.captured(3).toInt()),
-                                static_cast<uint8_t>(m.captured(1).toInt())};
+        const bt::Move move{static_cast<uint8_t>(m.captured(2).toInt()),
+                            static_cast<uint8_t>(m.captured(3).toInt()),
+                            static_cast<uint8_t>(m.captured(1).toInt())};
         QCOMPARE(bt::checkPlayerMove(before, move.src, move.dst, move.count), bt::MoveRule::ok);
         const int shortest = shortestFrom(before);
         QVERIFY(shortest > 2);
         QCOMPARE(shortestFrom(after(before, move)), shortest);
 
         // The blocks are gone from their slots for a moment, then back.
-        QVERIFY(rig.gamebox->blinking());
+        QVERIFY(rig.board->blinking());
         QVERIFY(!rig.boardShows(rig.game()));
-        QTRY_VERIFY(!rig.gamebox->blinking());
+        QTRY_VERIFY(!rig.board->blinking());
         QVERIFY(rig.boardShows(rig.game()));
         QCOMPARE(rig.game().lastMove, before.lastMove);  // nothing else changed
     }
@@ -137,17 +137,17 @@ class WindowAdviceTest : public QObject {
         WindowRig rig;
         rig.show();
         rig.level(2);
-        rig.mode(bt::modePlay);
-        QVERIFY(!rig.stuckbox->isChecked());  // off at start-up
-        rig.clickLeft(rig.stuckbox);
-        QVERIFY(rig.stuckbox->isChecked());
+        rig.mode(bt::GameMode::play);
+        QVERIFY(!rig.warnWhenStuckBox->isChecked());  // off at start-up
+        rig.clickLeft(rig.warnWhenStuckBox);
+        QVERIFY(rig.warnWhenStuckBox->isChecked());
 
         // From the start of level 2, one move that keeps a line within the limit and one that
         // does not, as the search proves them.
         const bt::Game start = rig.game();
-        bt::TMoveRec winning{}, losing{};
+        bt::Move winning{}, losing{};
         for (int i = 1; i <= start.moveTableSize; ++i) {
-            const bt::TMoveRec m = start.moveTable[i];
+            const bt::Move m = start.moveTable[i];
             if (bt::checkPlayerMove(start, m.src, m.dst, m.count) != bt::MoveRule::ok) continue;
             (shortestFrom(after(start, m)) != 0 ? winning : losing) = m;
         }
@@ -159,7 +159,7 @@ class WindowAdviceTest : public QObject {
         QTest::qWait(1000);
         QCOMPARE(rig.message(), QStringLiteral("player searches for solution"));
 
-        rig.click(rig.backBtn);
+        rig.click(rig.backButton);
         rig.land();
         QCOMPARE(int(rig.game().lastMove), 0);
         dragMove(rig, losing);
@@ -173,7 +173,7 @@ class WindowAdviceTest : public QObject {
     void hintKeyOnlyInPlay() {
         WindowRig rig;
         rig.show();
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         const QString message = rig.message();
         rig.key(Qt::Key_H);
         QTest::qWait(200);
@@ -185,7 +185,7 @@ class WindowAdviceTest : public QObject {
         WindowRig rig;
         rig.show();
         rig.level(1);
-        rig.mode(bt::modePlay);
+        rig.mode(bt::GameMode::play);
         for (const char* move : {"1-3-2", "2-1-2", "3-2-2", "1-2-1", "3-1-2", "2-3-2", "1-2-1"})
             dragMove(rig, bt::parseMoves(move).moves.at(0));
         QVERIFY(bt::isSolved(rig.game()));

@@ -21,7 +21,7 @@
 #include "ui/moves_panel.h"
 
 struct WindowRig {
-    bt::Tform1 form;
+    bt::MainWindow form;
 
     // The window's controls, found by their names.
     template <typename Control>
@@ -30,30 +30,30 @@ struct WindowRig {
         if (c == nullptr) qFatal("the window has no control %s", name);
         return c;
     }
-    QLabel* lumdata = control<QLabel>("lumdata");
-    bt::EventLabel* Label3 = control<bt::EventLabel>("Label3");
-    bt::EventLabel* open_image = control<bt::EventLabel>("open_image");
-    bt::EventLabel* save_image = control<bt::EventLabel>("save_image");
-    bt::EventLabel* print_image = control<bt::EventLabel>("print_image");
-    bt::EventLabel* setup_image = control<bt::EventLabel>("setup_image");
-    bt::TLumArrayBtn* menuBtn = control<bt::TLumArrayBtn>("menuBtn");
-    bt::TLumArrayBtn* gameselectBtn = control<bt::TLumArrayBtn>("gameselectBtn");
-    QLabel* maxmovetext = control<QLabel>("maxmovetext");
-    bt::UpDown* maxmoveUpDown = control<bt::UpDown>("maxmoveUpDown");
-    QToolButton* helpBtn = control<QToolButton>("helpBtn");
-    bt::BoardView* gamebox = control<bt::BoardView>("gamebox");
-    bt::MovesPanel* movesbox = control<bt::MovesPanel>("movesbox");
-    QLabel* msglabel = control<QLabel>("msglabel");
-    QGroupBox* ratingbox = control<QGroupBox>("ratingbox");
-    QButtonGroup* ratingItems = control<QButtonGroup>("ratingItems");
-    QCheckBox* numbershow = control<QCheckBox>("numbershow");
-    QCheckBox* blindbox = control<QCheckBox>("blindbox");
-    QCheckBox* shortestbox = control<QCheckBox>("shortestbox");
-    QCheckBox* stuckbox = control<QCheckBox>("stuckbox");
-    QToolButton* resetBtn = control<QToolButton>("resetBtn");
-    QToolButton* backBtn = control<QToolButton>("backBtn");
-    QToolButton* goBtn = control<QToolButton>("goBtn");
-    QToolButton* statBtn = control<QToolButton>("statBtn");
+    QLabel* logo = control<QLabel>("lumdata");
+    bt::EventLabel* link = control<bt::EventLabel>("Label3");
+    bt::EventLabel* openIcon = control<bt::EventLabel>("open_image");
+    bt::EventLabel* saveIcon = control<bt::EventLabel>("save_image");
+    bt::EventLabel* printIcon = control<bt::EventLabel>("print_image");
+    bt::EventLabel* printerSetupIcon = control<bt::EventLabel>("setup_image");
+    bt::ButtonGrid* modeButtons = control<bt::ButtonGrid>("menuBtn");
+    bt::ButtonGrid* levelButtons = control<bt::ButtonGrid>("gameselectBtn");
+    QLabel* movesLimitText = control<QLabel>("maxmovetext");
+    bt::MovesLimitSelector* movesLimitSelector = control<bt::MovesLimitSelector>("maxmoveUpDown");
+    QToolButton* helpButton = control<QToolButton>("helpBtn");
+    bt::BoardView* board = control<bt::BoardView>("gamebox");
+    bt::MovesPanel* movesPanel = control<bt::MovesPanel>("movesbox");
+    QLabel* messageLabel = control<QLabel>("msglabel");
+    QGroupBox* ratingGroup = control<QGroupBox>("ratingbox");
+    QButtonGroup* ratingButtons = control<QButtonGroup>("ratingItems");
+    QCheckBox* showNumbersBox = control<QCheckBox>("numbershow");
+    QCheckBox* showMovesBox = control<QCheckBox>("blindbox");
+    QCheckBox* shortestLineBox = control<QCheckBox>("shortestbox");
+    QCheckBox* warnWhenStuckBox = control<QCheckBox>("stuckbox");
+    QToolButton* resetButton = control<QToolButton>("resetBtn");
+    QToolButton* backButton = control<QToolButton>("backBtn");
+    QToolButton* goButton = control<QToolButton>("goBtn");
+    QToolButton* statisticsButton = control<QToolButton>("statBtn");
 
     // QVERIFY needs a void function: call show() first in every test.
     void show() {
@@ -63,7 +63,7 @@ struct WindowRig {
     }
     bt::Game& game() { return form.session().game; }
     QWindow* window() { return form.windowHandle(); }
-    QString message() const { return msglabel->text(); }
+    QString message() const { return messageLabel->text(); }
 
     // A click at a point of the form, reaching whatever control lies there.
     void clickAt(QPoint p) {
@@ -73,16 +73,16 @@ struct WindowRig {
     void click(QWidget* w) { clickAt(w->mapTo(&form, w->rect().center())); }
     // A check box or a radio button reacts on its mark and its text, at the left.
     void clickLeft(QWidget* w) { clickAt(w->mapTo(&form, QPoint(6, w->height() / 2))); }
-    void pressGridBtn(bt::TLumArrayBtn* grid, int n) {
-        clickAt(grid->mapTo(&form, grid->GetBtnRect(static_cast<uint8_t>(n)).center()));
+    void pressGridBtn(bt::ButtonGrid* grid, int n) {
+        clickAt(grid->mapTo(&form, grid->buttonRect(static_cast<uint8_t>(n)).center()));
     }
-    void mode(int m) { pressGridBtn(menuBtn, m); }
-    void level(int l) { pressGridBtn(gameselectBtn, l - 1); }
+    void mode(int m) { pressGridBtn(modeButtons, m); }
+    void level(int l) { pressGridBtn(levelButtons, l - 1); }
     void key(Qt::Key k) { QTest::keyClick(window(), k); }
 
     // The centre of a slot of the board, in form coordinates.
     QPoint slotCentre(int stack, int row) const {
-        return gamebox->mapTo(&form, bt::slotCentre(gamebox->blockRect(stack, row)));
+        return board->mapTo(&form, bt::slotCentre(board->blockRect(stack, row)));
     }
     // Presses on a block and moves it, keeping the grab offset, over another stack's slot.
     void startDrag(int stack, int row, int toStack, int toRow) {
@@ -99,15 +99,15 @@ struct WindowRig {
     }
     // Lands a flight tick by tick, as the timer would.
     void land() {
-        for (int t = 0; t < 1000 && gamebox->flying(); ++t) gamebox->flightStep();
+        for (int t = 0; t < 1000 && board->flying(); ++t) board->flightStep();
     }
 
     // Every slot of the board shows the stacks of `g`: a block's face colour or an empty slot.
     bool boardShows(const bt::Game& g) const {
-        const QImage& view = gamebox->canvas().viewBitmap();
+        const QImage& view = board->canvas().viewBitmap();
         for (int s = 1; s <= g.colors(); ++s)
             for (int row = 1; row <= g.rows(); ++row) {
-                const bt::TRect r = gamebox->blockRect(s, row);
+                const bt::PixelRect r = board->blockRect(s, row);
                 const int color = row <= g.stacks[s].height ? g.stacks[s].blocks[row] : 0;
                 const QRgb want = bt::toQColor(bt::colorTable[color]).rgb();
                 if (view.pixel(r.left + 5, r.top + 5) != want) return false;
@@ -123,7 +123,7 @@ inline void makeMoves(bt::Game& g, int wanted) {
         int chosen = 0;
         int undoing = 0;
         for (int i = 1; i <= g.moveTableSize && !chosen; ++i) {
-            const bt::TMoveRec e = g.moveTable[i];
+            const bt::Move e = g.moveTable[i];
             if (bt::checkPlayerMove(g, e.src, e.dst, e.count) != bt::MoveRule::ok) continue;
             const bool undoes = g.lastMove > 0 && g.moveOf(g.lastMove).src == e.dst &&
                                 g.moveOf(g.lastMove).dst == e.src;
@@ -134,7 +134,7 @@ inline void makeMoves(bt::Game& g, int wanted) {
         }
         if (!chosen) chosen = undoing;
         QVERIFY(chosen != 0);
-        const bt::TMoveRec e = g.moveTable[chosen];
+        const bt::Move e = g.moveTable[chosen];
         bt::commitPlayerMove(g, e.src, e.dst, e.count);
     }
 }

@@ -21,9 +21,9 @@ class WindowSearchTest : public QObject {
     // the search mode.
     static void enterSearch(WindowRig& rig, int level, int down = 0, bool showMoves = true) {
         if (level != 1) rig.level(level);
-        for (int i = 0; i < down; ++i) rig.click(rig.maxmoveUpDown->downButton());
-        if (rig.blindbox->isChecked() != showMoves) rig.clickLeft(rig.blindbox);
-        rig.mode(bt::modeSearch);
+        for (int i = 0; i < down; ++i) rig.click(rig.movesLimitSelector->downButton());
+        if (rig.showMovesBox->isChecked() != showMoves) rig.clickLeft(rig.showMovesBox);
+        rig.mode(bt::GameMode::search);
     }
     static bool running(WindowRig& rig) { return rig.form.driver().running(); }
 
@@ -60,27 +60,27 @@ class WindowSearchTest : public QObject {
         rig.show();
         enterSearch(rig, level, down, showMoves);
         QCOMPARE(rig.message(), QStringLiteral("click \"go\" to start search"));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
-        rig.click(rig.goBtn);
+        QCOMPARE(rig.goButton->text(), QStringLiteral("go"));
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         bt::Game& g = rig.game();
         QCOMPARE(rig.message(), message);
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("go"));
         QCOMPARE(int(g.lastMove), moves);
         QCOMPARE(g.trialMoves, trials);
         QCOMPARE(QString::fromStdString(lineOf(g)), line);
         // The final position and line are on the screen, also when the moves were not shown.
         QVERIFY(rig.boardShows(g));
-        QCOMPARE(rig.movesbox->game(), &g);
+        QCOMPARE(rig.movesPanel->game(), &g);
         QCOMPARE(&rig.form.shownGame(), &g);
         if (moves == 0) return;
 
         QVERIFY(bt::isSolved(g));
-        rig.mode(bt::modeReplay);
+        rig.mode(bt::GameMode::replay);
         QVERIFY(rig.boardShows(g));
         QCOMPARE(int(g.moveNr), 1);
         for (int i = 0; i < moves; ++i) {
-            rig.click(rig.goBtn);
+            rig.click(rig.goButton);
             rig.land();
         }
         QCOMPARE(int(g.moveNr), moves + 1);
@@ -96,17 +96,17 @@ class WindowSearchTest : public QObject {
         enterSearch(rig, 4, 16);
         QCOMPARE(int(rig.game().maxMoves), 30);
         rig.form.driver().setStopAfter(1);  // pause at the first slice boundary
-        rig.click(rig.goBtn);
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
+        rig.click(rig.goButton);
+        QCOMPARE(rig.goButton->text(), QStringLiteral("pause"));
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         bt::Game& g = rig.game();
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("go"));
         QCOMPARE(g.trialMoves, qint64(118919));
         QCOMPARE(int(g.lastMove), 12);
         QVERIFY(rig.boardShows(g));
         rig.form.driver().setStopAfter(0);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("no solution"));
         QCOMPARE(g.trialMoves, qint64(1376133));
@@ -117,13 +117,13 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         enterSearch(rig, 4, 16);
-        rig.click(rig.goBtn);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         if (rig.form.driver().searchState() == bt::SearchState::none) {
             QCOMPARE(rig.message(), QStringLiteral("pauze"));
-            QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
-            rig.click(rig.goBtn);
+            QCOMPARE(rig.goButton->text(), QStringLiteral("go"));
+            rig.click(rig.goButton);
             QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         }
         QCOMPARE(rig.message(), QStringLiteral("no solution"));
@@ -137,24 +137,26 @@ class WindowSearchTest : public QObject {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
         urlsOpened = 0;
         enterSearch(rig, 7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(running(rig));
-        for (int m : {bt::modePlay, bt::modeReplay, bt::modeSelect}) {
+        for (int m : {bt::GameMode::play, bt::GameMode::replay, bt::GameMode::select}) {
             rig.mode(m);
-            QCOMPARE(int(rig.form.session().gameMode), int(bt::modeSearch));
-            QCOMPARE(int(rig.menuBtn->btnStatus(bt::modeSearch)), int(bt::stDown));
-            QCOMPARE(int(rig.menuBtn->btnStatus(static_cast<uint8_t>(m))), int(bt::stFlat));
+            QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::search));
+            QCOMPARE(int(rig.modeButtons->buttonState(bt::GameMode::search)),
+                     int(bt::ButtonState::down));
+            QCOMPARE(int(rig.modeButtons->buttonState(static_cast<uint8_t>(m))),
+                     int(bt::ButtonState::flat));
         }
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
-        QVERIFY(rig.goBtn->isEnabled());
-        rig.click(rig.Label3);
+        QCOMPARE(rig.goButton->text(), QStringLiteral("pause"));
+        QVERIFY(rig.goButton->isEnabled());
+        rig.click(rig.link);
         QCOMPARE(urlsOpened, 0);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
         rig.form.driver().pauseAndWait();
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
-        rig.mode(bt::modePlay);
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modePlay));
+        rig.mode(bt::GameMode::play);
+        QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::play));
         QCOMPARE(int(rig.game().lastMove), int(rig.game().moveNr) - 1);
         QVERIFY(rig.boardShows(rig.game()));
     }
@@ -164,17 +166,17 @@ class WindowSearchTest : public QObject {
         rig.show();
         enterSearch(rig, 4, 16);
         rig.form.driver().setStopAfter(1);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!running(rig), kSearchWaitMs);
         QVERIFY(rig.game().lastMove > 0);
-        rig.click(rig.resetBtn);
+        rig.click(rig.resetButton);
         bt::Game& g = rig.game();
         QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.searchStart), 1);
         QCOMPARE(g.trialMoves, qint64(0));
         QCOMPARE(rig.message(), QStringLiteral("click \"go\" to start search"));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("go"));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("go"));
         QVERIFY(rig.boardShows(g));
     }
 
@@ -183,10 +185,10 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         enterSearch(rig, 7);
-        rig.click(rig.goBtn);
-        rig.click(rig.resetBtn);
+        rig.click(rig.goButton);
+        rig.click(rig.resetButton);
         QVERIFY(running(rig));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("pause"));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("pause"));
         rig.form.driver().pauseAndWait();
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
         QVERIFY(rig.game().trialMoves > 0);
@@ -205,7 +207,7 @@ class WindowSearchTest : public QObject {
         loaded.maxMoves = 15;
         makeMoves(loaded, 3);
         enterSearch(rig, 7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(running(rig));
         rig.form.applyLoadedGame(loaded);
         QVERIFY(!running(rig));
@@ -215,10 +217,10 @@ class WindowSearchTest : public QObject {
         QCOMPARE(int(g.moveNr), 1);
         QCOMPARE(int(g.maxMoves), 15);
         QCOMPARE(lineOf(g), lineOf(loaded));
-        QCOMPARE(int(rig.form.session().gameMode), int(bt::modeReplay));
-        QCOMPARE(rig.goBtn->text(), QStringLiteral("step"));
+        QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::replay));
+        QCOMPARE(rig.goButton->text(), QStringLiteral("step"));
         QCOMPARE(rig.message(), QStringLiteral("click \"step\" or press <space> to replay"));
-        QCOMPARE(rig.movesbox->game(), &g);
+        QCOMPARE(rig.movesPanel->game(), &g);
         QVERIFY(rig.boardShows(g));
         for (int i = 0; i < 3; ++i) {
             rig.key(Qt::Key_Space);
@@ -231,7 +233,7 @@ class WindowSearchTest : public QObject {
         WindowRig rig;
         rig.show();
         enterSearch(rig, 7);
-        rig.click(rig.goBtn);
+        rig.click(rig.goButton);
         QVERIFY(running(rig));
         rig.form.close();
         QVERIFY(!running(rig));

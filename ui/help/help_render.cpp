@@ -29,7 +29,7 @@ HelpLineRenderer::HelpLineRenderer(QPainter& canvas, QLabel* subtitle)
     canvas.setBackgroundMode(Qt::TransparentMode);
 }
 
-void HelpLineRenderer::ResetLineStyle() {
+void HelpLineRenderer::resetLineStyle() {
     brushColor = pageColor;
     brushSolid = false;
     canvas.setPen(Qt::black);
@@ -66,7 +66,7 @@ void HelpLineRenderer::penLine(int x1, int y1, int x2, int y2) {
     }
 }
 
-void HelpLineRenderer::BoxMark(uint8_t kind, uint16_t& x, uint16_t y) {
+void HelpLineRenderer::drawBoxMark(uint8_t kind, uint16_t& x, uint16_t y) {
     if (kind == 0) {
         boxOpen = false;
         return;
@@ -98,8 +98,8 @@ void HelpLineRenderer::drawCharacter(uint16_t x, int top, char ch) {
     canvas.drawText(x, top + metrics.ascent(), QString(glyph));
 }
 
-void HelpLineRenderer::RenderLine(std::string_view stored, uint8_t lineNr) {
-    const std::string text = Descramble(stored);
+void HelpLineRenderer::renderLine(std::string_view stored, uint8_t lineNr) {
+    const std::string text = descramble(stored);
     if (lineNr == 0) {
         if (subtitle != nullptr) subtitle->setText(QString::fromLatin1(text.data(), text.size()));
         return;
@@ -107,8 +107,8 @@ void HelpLineRenderer::RenderLine(std::string_view stored, uint8_t lineNr) {
     int yShift = 0;
     uint16_t x = helpTextLeft;
     const auto y = static_cast<uint16_t>(helpLineSpacing * lineNr);
-    BoxMark(0, x, y);
-    ResetLineStyle();
+    drawBoxMark(0, x, y);
+    resetLineStyle();
     bool escapePending = false;
     for (const char ch : text) {
         if (ch == '\\') {
@@ -145,7 +145,7 @@ void HelpLineRenderer::RenderLine(std::string_view stored, uint8_t lineNr) {
                     brushColor = pageColor;
                     brushSolid = false;
                     setFontHeight(20);
-                    BoxMark(0, x, y);
+                    drawBoxMark(0, x, y);
                     yShift = 0;
                     break;
                 case 'P':
@@ -160,14 +160,14 @@ void HelpLineRenderer::RenderLine(std::string_view stored, uint8_t lineNr) {
                     x = static_cast<uint16_t>(x / helpTabWidth * helpTabWidth + helpTabWidth);
                     break;
                 case '[':
-                    BoxMark(1, x, y);
+                    drawBoxMark(1, x, y);
                     break;
                 default:
                     break;
             }
         } else {
             drawCharacter(x, y + yShift, ch);
-            BoxMark(2, x, y);
+            drawBoxMark(2, x, y);
             x = static_cast<uint16_t>(x + metrics.horizontalAdvance(QChar::fromLatin1(ch)));
         }
     }

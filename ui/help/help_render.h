@@ -30,11 +30,11 @@ class HelpLineRenderer {
     // subtitle receives the title lines; it may be null.
     HelpLineRenderer(QPainter& canvas, QLabel* subtitle);
 
-    void ResetLineStyle();
+    void resetLineStyle();
     // kind 0 closes the box, 1 draws a bar at x and advances x by 5, 2 extends the rules to x.
-    void BoxMark(uint8_t kind, uint16_t& x, uint16_t y);
+    void drawBoxMark(uint8_t kind, uint16_t& x, uint16_t y);
     // Line 0 of a page is its title; lines 1..24 are drawn at y = 24 x lineNr.
-    void RenderLine(std::string_view stored, uint8_t lineNr);
+    void renderLine(std::string_view stored, uint8_t lineNr);
 
   private:
     void setFontHeight(int cellHeight);

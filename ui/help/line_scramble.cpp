@@ -5,7 +5,7 @@ namespace bt {
 
 const std::array<uint8_t, 8> bitPositions = {11, 3, 7, 0, 13, 5, 9, 2};
 
-std::string Descramble(std::string_view stored) {
+std::string descramble(std::string_view stored) {
     const size_t pairs = stored.size() / 2;
     std::string plain;
     plain.reserve(pairs);
@@ -23,7 +23,7 @@ std::string Descramble(std::string_view stored) {
     return plain;
 }
 
-std::string Scramble(std::string_view plain) {
+std::string scramble(std::string_view plain) {
     uint32_t state = 0x2545F491u;
     std::string stored;
     stored.reserve(plain.size() * 2);

@@ -15,10 +15,10 @@ extern const std::array<uint8_t, 8> bitPositions;
 inline constexpr int storedCharBase = 20;
 
 // The plain line of a stored line; an odd last stored character is ignored.
-std::string Descramble(std::string_view stored);
+std::string descramble(std::string_view stored);
 
 // A stored form of a plain line. The six free bits of each pair are filled from a generator
 // restarted on every call, so the same line always gets the same stored form.
-std::string Scramble(std::string_view plain);
+std::string scramble(std::string_view plain);
 
 }  // namespace bt

@@ -20,15 +20,15 @@ void makeMoves(bt::Game& g, int wanted) {
     for (int made = 0; made < wanted; ++made) {
         int chosen = 0;
         for (int i = 1; i <= g.moveTableSize && !chosen; ++i) {
-            const bt::TMoveRec e = g.moveTable[i];
+            const bt::Move e = g.moveTable[i];
             if (g.lastMove > 0) {
-                const bt::TMoveRec prev = g.moveOf(g.lastMove);
+                const bt::Move prev = g.moveOf(g.lastMove);
                 if (prev.src == e.dst && prev.dst == e.src) continue;
             }
             if (bt::checkPlayerMove(g, e.src, e.dst, e.count) == bt::MoveRule::ok) chosen = i;
         }
         if (!chosen) return;
-        const bt::TMoveRec e = g.moveTable[chosen];
+        const bt::Move e = g.moveTable[chosen];
         bt::commitPlayerMove(g, e.src, e.dst, e.count);
     }
 }
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     makeMoves(g, moves);
     bt::redrawStacks(g, view);
     board.showWholeBoard();
-    panel.movesboxPaint();
-    session.gameMode = bt::modePlay;
+    panel.redrawPanel();
+    session.gameMode = bt::GameMode::play;
     view.setMessage("player searches for solution");
 
     if (lift) {
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
             const int row = g.stacks[s].height;
             if (row < 1 || !board.canLift(s, row)) continue;
             const QPoint centre = bt::slotCentre(board.blockRect(s, row));
-            board.gameboxMouseMove(centre.x(), centre.y());
-            board.gameboxMouseDown(centre.x(), centre.y());
-            board.gameboxMouseMove(centre.x() + 35, centre.y() - 35);
+            board.mouseMovedTo(centre.x(), centre.y());
+            board.mousePressedAt(centre.x(), centre.y());
+            board.mouseMovedTo(centre.x() + 35, centre.y() - 35);
             break;
         }
     }

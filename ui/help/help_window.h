@@ -17,10 +17,10 @@ class HelpLineStore;
 // The page itself: an off-screen canvas that the window draws on and the paint event shows. The
 // canvas holds the screen's scale of device pixels per logical pixel; the window draws on it
 // in logical pixels.
-class HelpBox : public QWidget {
+class HelpPageView : public QWidget {
     Q_OBJECT
   public:
-    explicit HelpBox(QWidget* parent);
+    explicit HelpPageView(QWidget* parent);
     QImage& canvas() { return image; }
     // Asked to draw the whole page again when a new screen scale has emptied the canvas.
     std::function<void()> onRescaled;
@@ -32,39 +32,39 @@ class HelpBox : public QWidget {
     QImage image;
 };
 
-class Thelpform : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit Thelpform(QWidget* parent = nullptr);  // shows the shipped help text
-    explicit Thelpform(const HelpLineStore& store, QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);  // shows the shipped help text
+    explicit HelpWindow(const HelpLineStore& store, QWidget* parent = nullptr);
 
     // Places the window 20 pixels right of and below the main window, shows page 1 and runs
     // the window modally; returns when it is closed.
-    void OpenHelp(QWidget* mainWindow);
+    void openHelp(QWidget* mainWindow);
 
-    void helpboxPaint();
-    void ClearPage();
-    void DrawPage();
-    void StepPage(uint8_t dir);  // 1 forward, 2 back, 0 the last direction asked for
-    void FirstPage();
+    void redrawPage();
+    void clearPage();
+    void drawPage();
+    void stepPage(uint8_t dir);  // 1 forward, 2 back, 0 the last direction asked for
+    void firstPage();
 
-    void FormKeyDown(int key);
-    void FormKeyPress(int key);
-    void pagenrdisplayMouseDown(Qt::MouseButton button);
-    void pagenrdisplayMouseUp();
-    void Timer1Timer();
-    void page1btnClick();
+    void keyDown(int key);
+    void keyTyped(int key);
+    void onPageNumberPressed(Qt::MouseButton button);
+    void onPageNumberReleased();
+    void onPageTimer();
+    void onFirstPageClicked();
 
     static int pagesFor(int lineCount);  // whole or partial pages of 25 lines, 1..255
 
     QLabel* subtitle;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QToolButton* page1btn;
-    QLabel* pagenrdisplay;
-    HelpBox* helpbox;
-    QTimer* Timer1;
+    QLabel* pageCaption;
+    QLabel* upCaption;
+    QLabel* downCaption;
+    QToolButton* firstPageButton;
+    QLabel* pageNumberDisplay;
+    HelpPageView* pageView;
+    QTimer* pageTimer;
 
     uint8_t pageNr = 1;
     uint8_t pageCount = 1;

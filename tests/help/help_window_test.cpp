@@ -1,5 +1,5 @@
 // The help window: page count, page turning by keys, button, held page number, and opening.
-#include "ui/help/helpform.h"
+#include "ui/help/help_window.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,7 +21,7 @@ class TestStore final : public bt::HelpLineStore {
   public:
     explicit TestStore(int lines) {
         for (int i = 0; i < lines; ++i) {
-            stored.push_back(bt::Scramble(i % 25 == 0 ? "page " + std::to_string(i / 25 + 1)
+            stored.push_back(bt::scramble(i % 25 == 0 ? "page " + std::to_string(i / 25 + 1)
                                                       : std::string("\\M ")));
         }
     }
@@ -32,10 +32,10 @@ class TestStore final : public bt::HelpLineStore {
     std::vector<std::string> stored;
 };
 
-int bodyLinesShown(bt::Thelpform& form) {
+int bodyLinesShown(bt::HelpWindow& form) {
     int shown = 0;
     for (int n = 1; n <= 24; ++n) {
-        if (form.helpbox->canvas().pixel(11, 24 * n + 1) == bt::markColor.rgb()) ++shown;
+        if (form.pageView->canvas().pixel(11, 24 * n + 1) == bt::markColor.rgb()) ++shown;
     }
     return shown;
 }
@@ -48,17 +48,18 @@ struct PageView {
     bool operator==(const PageView&) const = default;
 };
 
-PageView view(bt::Thelpform& form) {
-    return {form.pageNr, form.pagenrdisplay->text(), form.subtitle->text(), bodyLinesShown(form)};
+PageView view(bt::HelpWindow& form) {
+    return {form.pageNr, form.pageNumberDisplay->text(), form.subtitle->text(),
+            bodyLinesShown(form)};
 }
 
 // Runs the modal window; whileOpen acts on it and the window is closed afterwards in any case.
-int openHelp(bt::Thelpform& form, QWidget* mainWindow, const std::function<void()>& whileOpen) {
+int openHelp(bt::HelpWindow& form, QWidget* mainWindow, const std::function<void()>& whileOpen) {
     QTimer::singleShot(0, &form, [&] {
         whileOpen();
         if (form.isVisible()) form.reject();
     });
-    form.OpenHelp(mainWindow);
+    form.openHelp(mainWindow);
     return form.result();
 }
 
@@ -74,7 +75,7 @@ char* toString(const PageView& v) {
 }
 }  // namespace QTest
 
-class HelpFormTest : public QObject {
+class HelpWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void layout();
@@ -89,35 +90,35 @@ class HelpFormTest : public QObject {
     void shippedTextFitsItsBoxes();
 };
 
-void HelpFormTest::layout() {
+void HelpWindowTest::layout() {
     TestStore store(30);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     QCOMPARE(form.size(), QSize(818, 677));
     QCOMPARE(form.windowTitle(), QStringLiteral("bricktowers help"));
-    QCOMPARE(form.helpbox->geometry(), QRect(8, 56, 800, 610));
-    QCOMPARE(form.helpbox->canvas().size(), QSize(800, 610));
-    QCOMPARE(form.helpbox->canvas().format(), QImage::Format_RGB32);
+    QCOMPARE(form.pageView->geometry(), QRect(8, 56, 800, 610));
+    QCOMPARE(form.pageView->canvas().size(), QSize(800, 610));
+    QCOMPARE(form.pageView->canvas().format(), QImage::Format_RGB32);
     QCOMPARE(form.subtitle->geometry(), QRect(8, 8, 577, 33));
-    QCOMPARE(form.pagenrdisplay->geometry(), QRect(744, 8, 57, 28));
-    QCOMPARE(form.page1btn->text(), QStringLiteral("1"));
-    QCOMPARE(form.Label1->text(), QStringLiteral("page"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("UP"));
-    QCOMPARE(form.Label3->text(), QStringLiteral("DOWN"));
-    QCOMPARE(form.Timer1->interval(), 1000);
-    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.pageNumberDisplay->geometry(), QRect(744, 8, 57, 28));
+    QCOMPARE(form.firstPageButton->text(), QStringLiteral("1"));
+    QCOMPARE(form.pageCaption->text(), QStringLiteral("page"));
+    QCOMPARE(form.upCaption->text(), QStringLiteral("UP"));
+    QCOMPARE(form.downCaption->text(), QStringLiteral("DOWN"));
+    QCOMPARE(form.pageTimer->interval(), 1000);
+    QVERIFY(!form.pageTimer->isActive());
 }
 
-void HelpFormTest::pageCountCoversPartPagesWithoutAnEmptyLast() {
+void HelpWindowTest::pageCountCoversPartPagesWithoutAnEmptyLast() {
     const std::pair<int, int> cases[] = {{0, 1},  {1, 1},   {25, 1},         {26, 2},
                                          {50, 2}, {123, 5}, {255 * 25, 255}, {300 * 25, 255}};
     for (const auto& [lines, pages] : cases) {
-        QCOMPARE(bt::Thelpform::pagesFor(lines), pages);
+        QCOMPARE(bt::HelpWindow::pagesFor(lines), pages);
     }
 }
 
-void HelpFormTest::openingShowsPageOneAndKeysTurnPages() {
+void HelpWindowTest::openingShowsPageOneAndKeysTurnPages() {
     TestStore store(123);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     QWidget mainWindow;
     mainWindow.move(130, 90);
 
@@ -127,12 +128,12 @@ void HelpFormTest::openingShowsPageOneAndKeysTurnPages() {
         QCOMPARE(view(form), (PageView{1, "1", "page 1", 24}));
         for (int page = 2; page <= 5; ++page) QTest::keyClick(&form, Qt::Key_PageDown);
         QCOMPARE(view(form), (PageView{5, "5", "page 5", 22}));
-        QCOMPARE(form.helpbox->canvas().pixel(11, 24 * 23 + 1), bt::pageColor.rgb());
+        QCOMPARE(form.pageView->canvas().pixel(11, 24 * 23 + 1), bt::pageColor.rgb());
 
-        const QImage lastPage = form.helpbox->canvas();
+        const QImage lastPage = form.pageView->canvas();
         QTest::keyClick(&form, Qt::Key_PageDown);
         QCOMPARE(view(form), (PageView{5, "5", "page 5", 22}));
-        QCOMPARE(form.helpbox->canvas(), lastPage);
+        QCOMPARE(form.pageView->canvas(), lastPage);
 
         QTest::keyClick(&form, Qt::Key_PageUp);
         QCOMPARE(view(form), (PageView{4, "4", "page 4", 24}));
@@ -148,16 +149,16 @@ void HelpFormTest::openingShowsPageOneAndKeysTurnPages() {
     });
 }
 
-void HelpFormTest::pageUpOnFirstPageOnlySetsTheDirection() {
+void HelpWindowTest::pageUpOnFirstPageOnlySetsTheDirection() {
     TestStore store(50);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     openHelp(form, nullptr, [&] {
         QCOMPARE(form.pageCount, 2);
-        const QImage firstPage = form.helpbox->canvas();
+        const QImage firstPage = form.pageView->canvas();
         QTest::keyClick(&form, Qt::Key_PageUp);
         QCOMPARE(form.pageDir, 2);
         QCOMPARE(view(form), (PageView{1, "1", "page 1", 24}));
-        QCOMPARE(form.helpbox->canvas(), firstPage);
+        QCOMPARE(form.pageView->canvas(), firstPage);
 
         QTest::keyClick(&form, Qt::Key_PageDown);
         QCOMPARE(form.pageDir, 1);
@@ -166,76 +167,76 @@ void HelpFormTest::pageUpOnFirstPageOnlySetsTheDirection() {
         QCOMPARE(view(form), (PageView{2, "2", "page 2", 24}));
         QTest::keyClick(&form, Qt::Key_Home);
         QCOMPARE(view(form), (PageView{1, "1", "page 1", 24}));
-        QCOMPARE(form.helpbox->canvas(), firstPage);
+        QCOMPARE(form.pageView->canvas(), firstPage);
     });
 }
 
-void HelpFormTest::otherKeysTurnNoPage() {
+void HelpWindowTest::otherKeysTurnNoPage() {
     TestStore store(123);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     openHelp(form, nullptr, [&] {
         QTest::keyClick(&form, Qt::Key_PageDown);
-        const QImage secondPage = form.helpbox->canvas();
+        const QImage secondPage = form.pageView->canvas();
         for (Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down, Qt::Key_End,
                             Qt::Key_Backspace, Qt::Key_F1}) {
             QTest::keyClick(&form, key);
             QCOMPARE(view(form), (PageView{2, "2", "page 2", 24}));
             QVERIFY(form.isVisible());
         }
-        QCOMPARE(form.helpbox->canvas(), secondPage);
+        QCOMPARE(form.pageView->canvas(), secondPage);
     });
 }
 
-void HelpFormTest::pageOneButtonKeepsTheDirection() {
+void HelpWindowTest::pageOneButtonKeepsTheDirection() {
     TestStore store(123);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     openHelp(form, nullptr, [&] {
-        form.StepPage(1);
-        form.StepPage(1);
-        form.StepPage(2);
+        form.stepPage(1);
+        form.stepPage(1);
+        form.stepPage(2);
         QCOMPARE(view(form), (PageView{2, "2", "page 2", 24}));
-        QTest::mouseClick(form.page1btn, Qt::LeftButton);
+        QTest::mouseClick(form.firstPageButton, Qt::LeftButton);
         QCOMPARE(view(form), (PageView{1, "1", "page 1", 24}));
         QCOMPARE(form.pageDir, 2);
     });
 }
 
-void HelpFormTest::heldPageNumberTurnsOnWithTheTimer() {
+void HelpWindowTest::heldPageNumberTurnsOnWithTheTimer() {
     TestStore store(123);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     openHelp(form, nullptr, [&] {
-        QTest::mousePress(form.pagenrdisplay, Qt::LeftButton);
+        QTest::mousePress(form.pageNumberDisplay, Qt::LeftButton);
         QCOMPARE(form.pageNr, 2);  // at once
-        QVERIFY(form.Timer1->isActive());
+        QVERIFY(form.pageTimer->isActive());
         for (int expected : {3, 4, 5, 5, 5}) {
-            form.Timer1Timer();
+            form.onFlightTimer();
             QCOMPARE(view(form).pageNr, expected);
-            QCOMPARE(form.pagenrdisplay->text(), QString::number(expected));
+            QCOMPARE(form.pageNumberDisplay->text(), QString::number(expected));
         }
-        QVERIFY(form.Timer1->isActive());  // runs on at the last page until the release
-        QTest::mouseRelease(form.pagenrdisplay, Qt::LeftButton);
-        QVERIFY(!form.Timer1->isActive());
+        QVERIFY(form.pageTimer->isActive());  // runs on at the last page until the release
+        QTest::mouseRelease(form.pageNumberDisplay, Qt::LeftButton);
+        QVERIFY(!form.pageTimer->isActive());
 
-        QTest::mousePress(form.pagenrdisplay, Qt::RightButton);
+        QTest::mousePress(form.pageNumberDisplay, Qt::RightButton);
         QCOMPARE(form.pageNr, 4);
         QCOMPARE(form.pageDir, 2);
-        form.Timer1Timer();
+        form.onFlightTimer();
         QCOMPARE(view(form), (PageView{3, "3", "page 3", 24}));
-        QTest::mouseRelease(form.pagenrdisplay, Qt::RightButton);
+        QTest::mouseRelease(form.pageNumberDisplay, Qt::RightButton);
 
-        QTest::mousePress(form.pagenrdisplay, Qt::MiddleButton);
+        QTest::mousePress(form.pageNumberDisplay, Qt::MiddleButton);
         QCOMPARE(form.pageNr, 4);
-        QTest::mouseRelease(form.pagenrdisplay, Qt::MiddleButton);
-        QVERIFY(!form.Timer1->isActive());
+        QTest::mouseRelease(form.pageNumberDisplay, Qt::MiddleButton);
+        QVERIFY(!form.pageTimer->isActive());
     });
 }
 
-void HelpFormTest::pageFrameSurvivesPageTurns() {
+void HelpWindowTest::pageFrameSurvivesPageTurns() {
     TestStore store(123);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     openHelp(form, nullptr, [&] {
-        form.StepPage(1);
-        const QImage& canvas = form.helpbox->canvas();
+        form.stepPage(1);
+        const QImage& canvas = form.pageView->canvas();
         const QRgb black = qRgb(0, 0, 0);
         const QRgb grey = qRgb(240, 240, 240);
         const QRgb inside = bt::pageColor.rgb();
@@ -253,9 +254,9 @@ void HelpFormTest::pageFrameSurvivesPageTurns() {
     });
 }
 
-void HelpFormTest::emptyStoreShowsAnEmptyPage() {
+void HelpWindowTest::emptyStoreShowsAnEmptyPage() {
     TestStore store(0);
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     openHelp(form, nullptr, [&] {
         QCOMPARE(form.pageCount, 1);
         QCOMPARE(view(form), (PageView{1, "1", "", 0}));
@@ -265,12 +266,12 @@ void HelpFormTest::emptyStoreShowsAnEmptyPage() {
 }
 
 // Titles fit the title box and body lines stay inside the page frame.
-void HelpFormTest::shippedTextFitsItsBoxes() {
+void HelpWindowTest::shippedTextFitsItsBoxes() {
     const bt::ShippedHelpStore store;
-    bt::Thelpform form(store);
+    bt::HelpWindow form(store);
     const QFontMetrics titleMetrics(form.subtitle->font());
     for (int i = 0; i < store.lineCount(); ++i) {
-        const std::string plain = bt::Descramble(store.line(i));
+        const std::string plain = bt::descramble(store.line(i));
         if (i % 25 == 0) {
             QVERIFY2(titleMetrics.horizontalAdvance(QString::fromLatin1(plain)) < 577 - 10,
                      plain.c_str());
@@ -281,7 +282,7 @@ void HelpFormTest::shippedTextFitsItsBoxes() {
         {
             QPainter painter(&wide);
             bt::HelpLineRenderer renderer(painter, nullptr);
-            renderer.RenderLine(store.line(i), 2);
+            renderer.renderLine(store.line(i), 2);
         }
         for (int y = 0; y < wide.height(); ++y) {
             for (int x = 800 - 5; x < wide.width(); ++x) {
@@ -291,5 +292,5 @@ void HelpFormTest::shippedTextFitsItsBoxes() {
     }
 }
 
-QTEST_MAIN(HelpFormTest)
+QTEST_MAIN(HelpWindowTest)
 #include "helpform_test.moc"

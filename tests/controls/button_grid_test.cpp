@@ -1,5 +1,5 @@
-// Widget tests of TLumArrayBtn: layout, clamping, hit test, hover, presses, events and pixels.
-#include "controls/lum_array_btn.h"
+// Widget tests of ButtonGrid: layout, clamping, hit test, hover, presses, events and pixels.
+#include "controls/button_grid.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -18,21 +18,21 @@ const QRgb light = qRgb(255, 255, 255);
 const QRgb dark = qRgb(32, 32, 32);
 const QRgb background = qRgb(10, 20, 30);
 
-const char* statusName(TBtnStatus s) {
+const char* statusName(ButtonState s) {
     switch (s) {
-        case stHidden:
+        case ButtonState::hidden:
             return "hidden";
-        case stFlat:
+        case ButtonState::flat:
             return "flat";
-        case stDown:
+        case ButtonState::down:
             return "down";
-        case stHI:
+        case ButtonState::hot:
             return "hi";
     }
     return "?";
 }
 
-void sendMouse(TLumArrayBtn& w, QEvent::Type type, int x, int y, Qt::MouseButton button) {
+void sendMouse(ButtonGrid& w, QEvent::Type type, int x, int y, Qt::MouseButton button) {
     const QPointF local(x, y);
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
@@ -40,62 +40,63 @@ void sendMouse(TLumArrayBtn& w, QEvent::Type type, int x, int y, Qt::MouseButton
     QApplication::sendEvent(&w, &e);
 }
 
-void move(TLumArrayBtn& w, int x, int y) {
+void move(ButtonGrid& w, int x, int y) {
     sendMouse(w, QEvent::MouseMove, x, y, Qt::NoButton);
 }
-void press(TLumArrayBtn& w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+void press(ButtonGrid& w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
     sendMouse(w, QEvent::MouseButtonPress, x, y, b);
 }
-void release(TLumArrayBtn& w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+void release(ButtonGrid& w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
     sendMouse(w, QEvent::MouseButtonRelease, x, y, b);
 }
-void enter(TLumArrayBtn& w) {
+void enter(ButtonGrid& w) {
     QEnterEvent e(QPointF(1, 1), QPointF(1, 1), w.mapToGlobal(QPointF(1, 1)));
     QApplication::sendEvent(&w, &e);
 }
-void leave(TLumArrayBtn& w) {
+void leave(ButtonGrid& w) {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(&w, &e);
 }
 
-QPoint centreOf(const TLumArrayBtn& w, int n) {
-    return w.GetBtnRect(std::uint8_t(n)).center();
+QPoint centreOf(const ButtonGrid& w, int n) {
+    return w.buttonRect(std::uint8_t(n)).center();
 }
-void moveOnto(TLumArrayBtn& w, int n) {
+void moveOnto(ButtonGrid& w, int n) {
     move(w, centreOf(w, n).x(), centreOf(w, n).y());
 }
 
 // A control with a distinct background whose events are written to a log, one line each.
 struct Logged {
     QWidget parent;
-    TLumArrayBtn* btn;
+    ButtonGrid* btn;
     QStringList log;
 
     Logged(int rows, int columns) {
         QPalette p = parent.palette();
         p.setColor(QPalette::Window, QColor(background));
         parent.setPalette(p);
-        btn = new TLumArrayBtn(&parent);
+        btn = new ButtonGrid(&parent);
         btn->setRows(std::uint8_t(rows));
         btn->setColumns(std::uint8_t(columns));
-        btn->onBtnPaint = [this](TLumArrayBtn*, std::uint8_t n, TBtnStatus s) {
+        btn->onButtonPaint = [this](ButtonGrid*, std::uint8_t n, ButtonState s) {
             log << QString("paint %1 %2").arg(n).arg(statusName(s));
         };
-        btn->onBtnChange = [this](TLumArrayBtn*, std::uint8_t n, TBtnStatus s, Qt::MouseButton b) {
+        btn->onButtonChange = [this](ButtonGrid*, std::uint8_t n, ButtonState s,
+                                     Qt::MouseButton b) {
             log << QString("change %1 %2 %3").arg(n).arg(statusName(s)).arg(int(b));
         };
-        btn->OnEnter = [this](QObject*) { log << "enter"; };
-        btn->OnLeave = [this](QObject*) { log << "leave"; };
-        btn->Paint();
+        btn->onEnter = [this](QObject*) { log << "enter"; };
+        btn->onLeave = [this](QObject*) { log << "leave"; };
+        btn->repaintAll();
         log.clear();
     }
-    TLumArrayBtn& w() { return *btn; }
+    ButtonGrid& w() { return *btn; }
     QRgb pixel(int x, int y) const { return btn->canvasImage().pixel(x, y); }
 };
 
 }  // namespace
 
-class LumArrayBtnTest : public QObject {
+class ButtonGridTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -123,7 +124,7 @@ class LumArrayBtnTest : public QObject {
     void flatCorners();
 };
 
-void LumArrayBtnTest::sizeFollowsLayout_data() {
+void ButtonGridTest::sizeFollowsLayout_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("btnWidth");
@@ -138,7 +139,7 @@ void LumArrayBtnTest::sizeFollowsLayout_data() {
     QTest::newRow("defaults") << 2 << 2 << 40 << 5 << 10 << QSize(105, 85) << QRect(55, 45, 40, 30);
 }
 
-void LumArrayBtnTest::sizeFollowsLayout() {
+void ButtonGridTest::sizeFollowsLayout() {
     QFETCH(int, rows);
     QFETCH(int, columns);
     QFETCH(int, btnWidth);
@@ -146,23 +147,23 @@ void LumArrayBtnTest::sizeFollowsLayout() {
     QFETCH(int, border);
     QFETCH(QSize, size);
     QFETCH(QRect, lastBtn);
-    TLumArrayBtn w;
+    ButtonGrid w;
     w.setRows(std::uint8_t(rows));
     w.setColumns(std::uint8_t(columns));
-    w.setBtnWidth(std::uint8_t(btnWidth));
-    w.setBtnSpacing(std::uint8_t(spacing));
+    w.setButtonWidth(std::uint8_t(btnWidth));
+    w.setButtonSpacing(std::uint8_t(spacing));
     w.setBorder(std::uint8_t(border));
     QCOMPARE(w.size(), size);
     QCOMPARE(w.minimumSize(), size);
     QCOMPARE(w.maximumSize(), size);
     QCOMPARE(w.canvasImage().size(), size);
-    QCOMPARE(w.GetBtnRect(std::uint8_t(rows * columns - 1)), lastBtn);
+    QCOMPARE(w.buttonRect(std::uint8_t(rows * columns - 1)), lastBtn);
 }
 
-void LumArrayBtnTest::writesAreClamped() {
+void ButtonGridTest::writesAreClamped() {
     struct Case {
         const char* name;
-        std::function<void(TLumArrayBtn&)> write;
+        std::function<void(ButtonGrid&)> write;
         int rows, columns, edge, width, height;
     };
     const Case cases[] = {
@@ -187,21 +188,21 @@ void LumArrayBtnTest::writesAreClamped() {
         {"Rows 0", [](auto& w) { w.setRows(0); }, 1, 2, 1, 40, 30},
         {"Rows 60", [](auto& w) { w.setRows(60); }, 48, 1, 1, 40, 30},
         {"Columns 0", [](auto& w) { w.setColumns(0); }, 2, 1, 1, 40, 30},
-        {"BtnEdge 0", [](auto& w) { w.setBtnEdge(0); }, 2, 2, 1, 40, 30},
-        {"BtnEdge 5", [](auto& w) { w.setBtnEdge(5); }, 2, 2, 2, 40, 30},
-        {"BtnWidth 3", [](auto& w) { w.setBtnWidth(3); }, 2, 2, 1, 10, 30},
-        {"BtnHeight 9", [](auto& w) { w.setBtnHeight(9); }, 2, 2, 1, 40, 10},
-        {"BtnWidth 255", [](auto& w) { w.setBtnWidth(255); }, 2, 2, 1, 255, 30},
+        {"BtnEdge 0", [](auto& w) { w.setButtonEdge(0); }, 2, 2, 1, 40, 30},
+        {"BtnEdge 5", [](auto& w) { w.setButtonEdge(5); }, 2, 2, 2, 40, 30},
+        {"BtnWidth 3", [](auto& w) { w.setButtonWidth(3); }, 2, 2, 1, 10, 30},
+        {"BtnHeight 9", [](auto& w) { w.setButtonHeight(9); }, 2, 2, 1, 40, 10},
+        {"BtnWidth 255", [](auto& w) { w.setButtonWidth(255); }, 2, 2, 1, 255, 30},
     };
     for (const Case& c : cases) {
-        TLumArrayBtn w;
+        ButtonGrid w;
         c.write(w);
         const QString got = QString("%1 %2 %3 %4 %5")
-                                .arg(w.Rows())
-                                .arg(w.Columns())
-                                .arg(w.BtnEdge())
-                                .arg(w.BtnWidth())
-                                .arg(w.BtnHeight());
+                                .arg(w.rows())
+                                .arg(w.columns())
+                                .arg(w.buttonEdge())
+                                .arg(w.buttonWidth())
+                                .arg(w.buttonHeight());
         const QString want = QString("%1 %2 %3 %4 %5")
                                  .arg(c.rows)
                                  .arg(c.columns)
@@ -210,88 +211,88 @@ void LumArrayBtnTest::writesAreClamped() {
                                  .arg(c.height);
         QVERIFY2(got == want, qPrintable(QString("%1: %2, want %3").arg(c.name, got, want)));
     }
-    TLumArrayBtn w;
+    ButtonGrid w;
     w.setBorder(0);
-    w.setBtnSpacing(0);
-    QCOMPARE(w.Border(), 0);
+    w.setButtonSpacing(0);
+    QCOMPARE(w.border(), 0);
     QCOMPARE(w.size(), QSize(80, 60));
 }
 
-void LumArrayBtnTest::rowsResetTheRecords() {
+void ButtonGridTest::rowsResetTheRecords() {
     Logged f(2, 2);
-    f.w().SelectBtn(3);
-    QCOMPARE(f.w().btnStatus(3), stDown);
+    f.w().selectButton(3);
+    QCOMPARE(f.w().buttonState(3), ButtonState::down);
     f.w().setRows(1);
-    for (int n = 0; n <= noBtn; ++n) {
-        QCOMPARE(f.w().btnRecord(std::uint8_t(n)), n < 2 ? 80 : 0);
+    for (int n = 0; n <= kNoButton; ++n) {
+        QCOMPARE(f.w().buttonRecord(std::uint8_t(n)), n < 2 ? 80 : 0);
     }
     f.log.clear();
-    f.w().SelectBtn(3);
-    QCOMPARE(f.w().btnStatus(3), stHidden);
+    f.w().selectButton(3);
+    QCOMPARE(f.w().buttonState(3), ButtonState::hidden);
     QVERIFY(f.log.isEmpty());
 }
 
-void LumArrayBtnTest::colorFollowsTheParent() {
+void ButtonGridTest::colorFollowsTheParent() {
     QWidget parent;
     QPalette p = parent.palette();
     p.setColor(QPalette::Window, QColor(1, 2, 3));
     parent.setPalette(p);
-    TLumArrayBtn w(&parent);
-    QCOMPARE(w.Color(), QColor(1, 2, 3));
+    ButtonGrid w(&parent);
+    QCOMPARE(w.color(), QColor(1, 2, 3));
     p.setColor(QPalette::Window, QColor(4, 5, 6));
     parent.setPalette(p);
-    QCOMPARE(w.Color(), QColor(4, 5, 6));
+    QCOMPARE(w.color(), QColor(4, 5, 6));
     w.setColor(QColor(7, 8, 9));
     parent.setPalette(QPalette(QColor(100, 100, 100)));
-    QCOMPARE(w.Color(), QColor(7, 8, 9));
-    w.Paint();
+    QCOMPARE(w.color(), QColor(7, 8, 9));
+    w.repaintAll();
     QCOMPARE(w.canvasImage().pixel(5, 5), qRgb(7, 8, 9));
 }
 
 // One row of seven 40 x 30 buttons, spacing 10, edge 2, border 5.
-void LumArrayBtnTest::hitTest_data() {
+void ButtonGridTest::hitTest_data() {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("button");
-    QTest::newRow("x 7, mx 2: left edge") << 7 << 20 << int(noBtn);
+    QTest::newRow("x 7, mx 2: left edge") << 7 << 20 << int(kNoButton);
     QTest::newRow("x 8, mx 3") << 8 << 20 << 0;
     QTest::newRow("x 42, mx 37") << 42 << 20 << 0;
-    QTest::newRow("x 43, mx 38: right edge") << 43 << 20 << int(noBtn);
-    QTest::newRow("x 50: gap") << 50 << 20 << int(noBtn);
+    QTest::newRow("x 43, mx 38: right edge") << 43 << 20 << int(kNoButton);
+    QTest::newRow("x 50: gap") << 50 << 20 << int(kNoButton);
     QTest::newRow("x 58, dx 53, mx 3") << 58 << 20 << 1;
-    QTest::newRow("x 3, dx -2: border") << 3 << 20 << int(noBtn);
-    QTest::newRow("x -47, dx -52: left of the control") << -47 << 20 << int(noBtn);
+    QTest::newRow("x 3, dx -2: border") << 3 << 20 << int(kNoButton);
+    QTest::newRow("x -47, dx -52: left of the control") << -47 << 20 << int(kNoButton);
     QTest::newRow("x 338: last button") << 338 << 20 << 6;
-    QTest::newRow("x 358: right of the grid") << 358 << 20 << int(noBtn);
-    QTest::newRow("y 7, my 2: top edge") << 20 << 7 << int(noBtn);
+    QTest::newRow("x 358: right of the grid") << 358 << 20 << int(kNoButton);
+    QTest::newRow("y 7, my 2: top edge") << 20 << 7 << int(kNoButton);
     QTest::newRow("y 8, my 3") << 20 << 8 << 0;
     QTest::newRow("y 32, my 27") << 20 << 32 << 0;
-    QTest::newRow("y 33, my 28: bottom edge") << 20 << 33 << int(noBtn);
-    QTest::newRow("y 48: below the row") << 20 << 48 << int(noBtn);
-    QTest::newRow("y 58: a row below the grid") << 20 << 58 << int(noBtn);
-    QTest::newRow("y -40, dy -45: above the control") << 20 << -40 << int(noBtn);
+    QTest::newRow("y 33, my 28: bottom edge") << 20 << 33 << int(kNoButton);
+    QTest::newRow("y 48: below the row") << 20 << 48 << int(kNoButton);
+    QTest::newRow("y 58: a row below the grid") << 20 << 58 << int(kNoButton);
+    QTest::newRow("y -40, dy -45: above the control") << 20 << -40 << int(kNoButton);
 }
 
-void LumArrayBtnTest::hitTest() {
+void ButtonGridTest::hitTest() {
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, button);
-    TLumArrayBtn w;
+    ButtonGrid w;
     w.setRows(1);
     w.setColumns(7);
-    w.setBtnWidth(40);
-    w.setBtnHeight(30);
-    w.setBtnSpacing(10);
-    w.setBtnEdge(2);
+    w.setButtonWidth(40);
+    w.setButtonHeight(30);
+    w.setButtonSpacing(10);
+    w.setButtonEdge(2);
     w.setBorder(5);
     move(w, x, y);
-    QCOMPARE(int(w.hotBtn()), button);
-    QCOMPARE(w.cursor().shape(), button == noBtn ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    QCOMPARE(int(w.hotButton()), button);
+    QCOMPARE(w.cursor().shape(), button == kNoButton ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 
-void LumArrayBtnTest::hoverHighlightsFlatButtonsOnly() {
+void ButtonGridTest::hoverHighlightsFlatButtonsOnly() {
     Logged f(1, 4);
-    f.w().SelectBtn(2);
+    f.w().selectButton(2);
     f.log.clear();
     moveOnto(f.w(), 0);
     QCOMPARE(f.log, QStringList{"paint 0 hi"});
@@ -301,18 +302,18 @@ void LumArrayBtnTest::hoverHighlightsFlatButtonsOnly() {
     QVERIFY(f.log.isEmpty());
     moveOnto(f.w(), 2);
     QCOMPARE(f.log, QStringList{"paint 0 flat"});
-    QCOMPARE(f.w().hotBtn(), 2);
+    QCOMPARE(f.w().hotButton(), 2);
     QCOMPARE(f.w().cursor().shape(), Qt::PointingHandCursor);
     f.log.clear();
     move(f.w(), 1, 1);
     QVERIFY(f.log.isEmpty());
-    QCOMPARE(f.w().hotBtn(), noBtn);
+    QCOMPARE(f.w().hotButton(), kNoButton);
     QCOMPARE(f.w().cursor().shape(), Qt::ArrowCursor);
 }
 
-void LumArrayBtnTest::pressMakesTheButtonDown() {
+void ButtonGridTest::pressMakesTheButtonDown() {
     Logged f(1, 4);
-    f.w().SelectBtn(0);
+    f.w().selectButton(0);
     moveOnto(f.w(), 1);
     f.log.clear();
     const QPoint c = centreOf(f.w(), 1);
@@ -320,22 +321,22 @@ void LumArrayBtnTest::pressMakesTheButtonDown() {
     const QStringList want{"paint 1 down", "paint 0 flat",
                            QString("change 1 down %1").arg(int(Qt::RightButton))};
     QCOMPARE(f.log, want);
-    QCOMPARE(f.w().btnStatus(0), stFlat);
-    QCOMPARE(f.w().btnStatus(1), stDown);
+    QCOMPARE(f.w().buttonState(0), ButtonState::flat);
+    QCOMPARE(f.w().buttonState(1), ButtonState::down);
     f.log.clear();
     release(f.w(), c.x(), c.y(), Qt::RightButton);
     press(f.w(), c.x(), c.y(), Qt::MiddleButton);
     release(f.w(), c.x(), c.y(), Qt::MiddleButton);
     QVERIFY(f.log.isEmpty());
-    QCOMPARE(f.w().btnStatus(1), stDown);
+    QCOMPARE(f.w().buttonState(1), ButtonState::down);
 }
 
-void LumArrayBtnTest::handlerCanRefuseAPress() {
+void ButtonGridTest::handlerCanRefuseAPress() {
     Logged f(1, 4);
-    f.w().SelectBtn(2);
-    f.w().onBtnChange = [&f](TLumArrayBtn* sender, std::uint8_t n, TBtnStatus, Qt::MouseButton) {
+    f.w().selectButton(2);
+    f.w().onButtonChange = [&f](ButtonGrid* sender, std::uint8_t n, ButtonState, Qt::MouseButton) {
         f.log << QString("change %1").arg(n);
-        sender->SelectBtn(2);
+        sender->selectButton(2);
     };
     moveOnto(f.w(), 3);
     f.log.clear();
@@ -343,43 +344,43 @@ void LumArrayBtnTest::handlerCanRefuseAPress() {
     const QStringList want{"paint 3 down", "paint 2 flat", "change 3", "paint 2 down",
                            "paint 3 flat"};
     QCOMPARE(f.log, want);
-    QCOMPARE(f.w().btnStatus(2), stDown);
-    QCOMPARE(f.w().btnStatus(3), stFlat);
+    QCOMPARE(f.w().buttonState(2), ButtonState::down);
+    QCOMPARE(f.w().buttonState(3), ButtonState::flat);
 }
 
-void LumArrayBtnTest::pressWithoutHotButtonDoesNothing() {
+void ButtonGridTest::pressWithoutHotButtonDoesNothing() {
     Logged f(1, 4);
-    f.w().setBtnSpacing(10);
-    f.w().Paint();
+    f.w().setButtonSpacing(10);
+    f.w().repaintAll();
     move(f.w(), 55, 20);  // the gap after button 0
     f.log.clear();
     press(f.w(), 55, 20);
     QVERIFY(f.log.isEmpty());
 
     moveOnto(f.w(), 1);
-    f.w().Paint();
-    QCOMPARE(f.w().hotBtn(), noBtn);
+    f.w().repaintAll();
+    QCOMPARE(f.w().hotButton(), kNoButton);
     f.log.clear();
     press(f.w(), centreOf(f.w(), 1).x(), centreOf(f.w(), 1).y());
     QVERIFY(f.log.isEmpty());
-    QCOMPARE(f.w().btnStatus(1), stFlat);
+    QCOMPARE(f.w().buttonState(1), ButtonState::flat);
 
     moveOnto(f.w(), 1);
     QCOMPARE(f.log, QStringList{"paint 1 hi"});
 }
 
-void LumArrayBtnTest::selectBtnTouchesFlatButtonsOnly() {
+void ButtonGridTest::selectBtnTouchesFlatButtonsOnly() {
     Logged f(2, 2);
-    f.w().SelectBtn(1);
+    f.w().selectButton(1);
     QCOMPARE(f.log, QStringList{"paint 1 down"});
     f.log.clear();
-    for (int n : {1, 4, 48, 200}) f.w().SelectBtn(std::uint8_t(n));
+    for (int n : {1, 4, 48, 200}) f.w().selectButton(std::uint8_t(n));
     QVERIFY(f.log.isEmpty());
-    QCOMPARE(f.w().btnStatus(1), stDown);
-    QCOMPARE(f.w().btnRecord(noBtn), 0);
+    QCOMPARE(f.w().buttonState(1), ButtonState::down);
+    QCOMPARE(f.w().buttonRecord(kNoButton), 0);
 }
 
-void LumArrayBtnTest::enterAndLeave() {
+void ButtonGridTest::enterAndLeave() {
     Logged f(1, 4);
     enter(f.w());
     QCOMPARE(f.log, QStringList{"enter"});
@@ -387,27 +388,27 @@ void LumArrayBtnTest::enterAndLeave() {
     f.log.clear();
     leave(f.w());
     QCOMPARE(f.log, (QStringList{"paint 1 flat", "leave"}));
-    QCOMPARE(f.w().hotBtn(), noBtn);
+    QCOMPARE(f.w().hotButton(), kNoButton);
     QCOMPARE(f.w().cursor().shape(), Qt::PointingHandCursor);
 
-    f.w().SelectBtn(2);
+    f.w().selectButton(2);
     moveOnto(f.w(), 2);
     f.log.clear();
     leave(f.w());
     QCOMPARE(f.log, QStringList{"leave"});
 }
 
-void LumArrayBtnTest::disabledControlIgnoresTheMouse() {
+void ButtonGridTest::disabledControlIgnoresTheMouse() {
     Logged f(1, 4);
     f.w().setEnabled(false);
     moveOnto(f.w(), 1);
     press(f.w(), centreOf(f.w(), 1).x(), centreOf(f.w(), 1).y());
-    QCOMPARE(f.w().hotBtn(), noBtn);
-    QCOMPARE(f.w().btnStatus(1), stFlat);
+    QCOMPARE(f.w().hotButton(), kNoButton);
+    QCOMPARE(f.w().buttonState(1), ButtonState::flat);
     QVERIFY(f.log.isEmpty());
 }
 
-void LumArrayBtnTest::invalidationRunsPaintOnce() {
+void ButtonGridTest::invalidationRunsPaintOnce() {
     Logged f(1, 4);
     f.parent.resize(400, 100);
     f.parent.show();
@@ -421,21 +422,21 @@ void LumArrayBtnTest::invalidationRunsPaintOnce() {
     f.w().setEnabled(false);
     f.w().repaint();
     QCOMPARE(f.log, (QStringList{"paint 0 flat", "paint 1 flat", "paint 2 flat", "paint 3 flat"}));
-    QCOMPARE(f.w().hotBtn(), noBtn);
+    QCOMPARE(f.w().hotButton(), kNoButton);
     f.log.clear();
     f.w().repaint();
     QVERIFY(f.log.isEmpty());
 }
 
-void LumArrayBtnTest::canvasDuringPaintHandler() {
-    TLumArrayBtn w;
+void ButtonGridTest::canvasDuringPaintHandler() {
+    ButtonGrid w;
     QFont font = w.font();
     font.setPixelSize(23);
     w.setFont(font);
     QList<QRgb> brushes;
     QList<int> pixelSizes;
-    w.onBtnPaint = [&](TLumArrayBtn* sender, std::uint8_t n, TBtnStatus) {
-        QPainter& c = sender->Canvas();
+    w.onButtonPaint = [&](ButtonGrid* sender, std::uint8_t n, ButtonState) {
+        QPainter& c = sender->painter();
         QVERIFY(c.isActive());
         QCOMPARE(c.backgroundMode(), Qt::OpaqueMode);
         QCOMPARE(c.background().color(), c.brush().color());
@@ -444,40 +445,40 @@ void LumArrayBtnTest::canvasDuringPaintHandler() {
         QFont f = c.font();
         f.setPixelSize(18);
         c.setFont(f);
-        c.fillRect(sender->GetBtnRect(n).center().x(), sender->GetBtnRect(n).center().y(), 1, 1,
+        c.fillRect(sender->buttonRect(n).center().x(), sender->buttonRect(n).center().y(), 1, 1,
                    c.pen().color());
     };
-    w.SelectBtn(1);
-    w.Paint();
-    QVERIFY(!w.Canvas().isActive());
+    w.selectButton(1);
+    w.repaintAll();
+    QVERIFY(!w.painter().isActive());
     QCOMPARE(brushes, (QList<QRgb>{downFace, face, downFace, face, face}));
     QCOMPARE(pixelSizes, (QList<int>{23, 18, 18, 18, 18}));
-    const QPoint c = w.GetBtnRect(3).center();
+    const QPoint c = w.buttonRect(3).center();
     QCOMPARE(w.canvasImage().pixel(c), w.palette().color(QPalette::WindowText).rgb());
     QCOMPARE(w.canvasImage().pixel(c + QPoint(1, 0)), face);
 }
 
 // Button 0 of a 2 x 2 grid with edge 2 at (10, 10)-(50, 40), in the status the column names.
-void LumArrayBtnTest::ringPixels_data() {
+void ButtonGridTest::ringPixels_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QRgb>("face");
     QTest::addColumn<QRgb>("first");
     QTest::addColumn<QRgb>("second");
-    QTest::newRow("flat") << int(stFlat) << face << shadow << shadow;
-    QTest::newRow("down") << int(stDown) << downFace << dark << light;
-    QTest::newRow("highlighted") << int(stHI) << face << light << dark;
+    QTest::newRow("flat") << int(ButtonState::flat) << face << shadow << shadow;
+    QTest::newRow("down") << int(ButtonState::down) << downFace << dark << light;
+    QTest::newRow("highlighted") << int(ButtonState::hot) << face << light << dark;
 }
 
-void LumArrayBtnTest::ringPixels() {
+void ButtonGridTest::ringPixels() {
     QFETCH(int, status);
     QFETCH(QRgb, face);
     QFETCH(QRgb, first);
     QFETCH(QRgb, second);
     Logged f(2, 2);
-    f.w().setBtnEdge(2);
-    f.w().Paint();
-    if (status == stDown) f.w().SelectBtn(0);
-    if (status == stHI) moveOnto(f.w(), 0);
+    f.w().setButtonEdge(2);
+    f.w().repaintAll();
+    if (status == ButtonState::down) f.w().selectButton(0);
+    if (status == ButtonState::hot) moveOnto(f.w(), 0);
     const int L = 10, T = 10, R = 50, B = 40;
     for (int c = 0; c < 2; ++c) {
         QCOMPARE(f.pixel(L + c, T + c), first);
@@ -495,26 +496,26 @@ void LumArrayBtnTest::ringPixels() {
     QCOMPARE(f.pixel(R, B - 1), background);
 }
 
-void LumArrayBtnTest::framePixels_data() {
+void ButtonGridTest::framePixels_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("border");
     QTest::addColumn<QRgb>("first");
     QTest::addColumn<QRgb>("second");
-    QTest::newRow("3D") << int(bs3D) << 10 << light << shadow;
-    QTest::newRow("flat") << int(bsFlat) << 10 << shadow << shadow;
-    QTest::newRow("no border") << int(bs3D) << 0 << background << background;
+    QTest::newRow("3D") << int(ButtonShape::raised) << 10 << light << shadow;
+    QTest::newRow("flat") << int(ButtonShape::flat) << 10 << shadow << shadow;
+    QTest::newRow("no border") << int(ButtonShape::raised) << 0 << background << background;
 }
 
 // The frame's corners and the middle of each side, sampled where no button can reach.
-void LumArrayBtnTest::framePixels() {
+void ButtonGridTest::framePixels() {
     QFETCH(int, shape);
     QFETCH(int, border);
     QFETCH(QRgb, first);
     QFETCH(QRgb, second);
     Logged f(2, 2);
-    f.w().setBtnShape(TBtnShape(shape));
+    f.w().setButtonShape(ButtonShape(shape));
     f.w().setBorder(std::uint8_t(border));
-    f.w().Paint();
+    f.w().repaintAll();
     const int W = f.w().width(), H = f.w().height();
     const int gapX = border + 42, gapY = border + 32;
     if (border > 0) {
@@ -523,7 +524,7 @@ void LumArrayBtnTest::framePixels() {
         QCOMPARE(f.pixel(0, H - 1), second);
         QCOMPARE(f.pixel(W - 1, H - 1), second);
     } else {
-        QCOMPARE(f.w().GetBtnRect(0).topLeft(), QPoint(0, 0));
+        QCOMPARE(f.w().buttonRect(0).topLeft(), QPoint(0, 0));
         QCOMPARE(f.pixel(0, 0), shadow);
     }
     QCOMPARE(f.pixel(gapX, 0), first);
@@ -535,7 +536,7 @@ void LumArrayBtnTest::framePixels() {
 
 // A flat-shaped button of width 80 at (10, 10); the outline starts on its top row where the
 // pixel centres enter the corner circle of the given diameter.
-void LumArrayBtnTest::flatCorners_data() {
+void ButtonGridTest::flatCorners_data() {
     QTest::addColumn<int>("btnHeight");
     QTest::addColumn<int>("firstOutline");
     QTest::newRow("height 30, corner 15") << 30 << 5;
@@ -543,15 +544,15 @@ void LumArrayBtnTest::flatCorners_data() {
     QTest::newRow("height 12, corner 10") << 12 << 3;
 }
 
-void LumArrayBtnTest::flatCorners() {
+void ButtonGridTest::flatCorners() {
     QFETCH(int, btnHeight);
     QFETCH(int, firstOutline);
     Logged f(1, 1);
-    f.w().setBtnWidth(80);
-    f.w().setBtnHeight(std::uint8_t(btnHeight));
-    f.w().setBtnEdge(2);
-    f.w().setBtnShape(bsFlat);
-    f.w().Paint();
+    f.w().setButtonWidth(80);
+    f.w().setButtonHeight(std::uint8_t(btnHeight));
+    f.w().setButtonEdge(2);
+    f.w().setButtonShape(ButtonShape::flat);
+    f.w().repaintAll();
     const int L = 10, T = 10, R = 90, B = 10 + btnHeight;
     const int x0 = L + 1, y0 = T + 1;
     QCOMPARE(f.pixel(x0 + firstOutline - 1, y0), background);
@@ -568,5 +569,5 @@ void LumArrayBtnTest::flatCorners() {
     QCOMPARE(f.pixel(L, T + btnHeight / 2), background);
 }
 
-QTEST_MAIN(LumArrayBtnTest)
+QTEST_MAIN(ButtonGridTest)
 #include "lum_array_btn_test.moc"

@@ -1,5 +1,5 @@
 // The statistics window's layout, its values and its one key.
-#include "ui/stat_form.h"
+#include "ui/statistics_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +35,7 @@ QLabel* makeValueLabel(QWidget* parent, const QRect& geometry) {
 
 }  // namespace
 
-Tstatform::Tstatform(QWidget* parent)
+StatisticsDialog::StatisticsDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("statform"));
@@ -43,29 +43,30 @@ Tstatform::Tstatform(QWidget* parent)
     setFixedSize(391, 183);
     setFont(arialFont(13, false));
 
-    Label4 = makeLabel(this, QStringLiteral("moves "), QRect(32, 40, 41, 16));
-    moveslabel = makeValueLabel(this, QRect(176, 40, 89, 16));
-    Label1 = makeLabel(this, QStringLiteral("totaltime (millisecs) "), QRect(32, 72, 117, 16));
-    timelabel = makeValueLabel(this, QRect(168, 72, 97, 16));
-    Label2 = makeLabel(this, QStringLiteral("trial moves"), QRect(32, 104, 62, 16));
-    trialmoveslabel = makeValueLabel(this, QRect(112, 104, 153, 16));
-    Label3 = makeLabel(this, QStringLiteral("<esc> to close window"), QRect(32, 144, 133, 16));
+    movesCaption = makeLabel(this, QStringLiteral("moves "), QRect(32, 40, 41, 16));
+    movesValue = makeValueLabel(this, QRect(176, 40, 89, 16));
+    timeCaption = makeLabel(this, QStringLiteral("totaltime (millisecs) "), QRect(32, 72, 117, 16));
+    timeValue = makeValueLabel(this, QRect(168, 72, 97, 16));
+    trialMovesCaption = makeLabel(this, QStringLiteral("trial moves"), QRect(32, 104, 62, 16));
+    trialMovesValue = makeValueLabel(this, QRect(112, 104, 153, 16));
+    closeHint = makeLabel(this, QStringLiteral("<esc> to close window"), QRect(32, 144, 133, 16));
 }
 
-void Tstatform::setValues(int lastMove, int64_t milliseconds, int64_t trialMoves) {
-    moveslabel->setText(QString::number(lastMove));
-    timelabel->setText(QString::number(milliseconds));
-    trialmoveslabel->setText(QString::number(trialMoves));
+void StatisticsDialog::setValues(int lastMove, int64_t milliseconds, int64_t trialMoves) {
+    movesValue->setText(QString::number(lastMove));
+    timeValue->setText(QString::number(milliseconds));
+    trialMovesValue->setText(QString::number(trialMoves));
 }
 
-void Tstatform::showStatistics(QWidget* mainWindow, const Game& game, double ticksPerMicrosecond) {
+void StatisticsDialog::showStatistics(QWidget* mainWindow, const Game& game,
+                                      double ticksPerMicrosecond) {
     if (mainWindow != nullptr) move(mainWindow->frameGeometry().topLeft() + QPoint(50, 50));
     setValues(game.lastMove, statisticsMilliseconds(game.searchCycles, ticksPerMicrosecond),
               game.trialMoves);
     exec();
 }
 
-void Tstatform::keyPressEvent(QKeyEvent* event) {
+void StatisticsDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) done(QDialog::Accepted);
     event->accept();
 }

@@ -1,5 +1,5 @@
 // The help window's layout, page turning and page drawing.
-#include "ui/help/helpform.h"
+#include "ui/help/help_window.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +42,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
 
 }  // namespace
 
-HelpBox::HelpBox(QWidget* parent)
+HelpPageView::HelpPageView(QWidget* parent)
     : QWidget(parent),
       image(backingImage(QSize(boxWidth, boxHeight), renderScale(devicePixelRatioF()))) {
     image.fill(pageColor);
@@ -50,7 +50,7 @@ HelpBox::HelpBox(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void HelpBox::paintEvent(QPaintEvent* event) {
+void HelpPageView::paintEvent(QPaintEvent* event) {
     const int scale = renderScale(devicePixelRatioF());
     if (scale != scaleOf(image)) {
         image = backingImage(QSize(boxWidth, boxHeight), scale);
@@ -62,9 +62,9 @@ void HelpBox::paintEvent(QPaintEvent* event) {
     drawBacking(painter, image, event->rect(), devicePixelRatioF());
 }
 
-Thelpform::Thelpform(QWidget* parent) : Thelpform(shippedStore(), parent) {}
+HelpWindow::HelpWindow(QWidget* parent) : HelpWindow(shippedStore(), parent) {}
 
-Thelpform::Thelpform(const HelpLineStore& store, QWidget* parent)
+HelpWindow::HelpWindow(const HelpLineStore& store, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       store(store) {
@@ -80,56 +80,56 @@ Thelpform::Thelpform(const HelpLineStore& store, QWidget* parent)
     titlePalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     subtitle->setPalette(titlePalette);
 
-    Label1 = makeLabel(this, QStringLiteral("page"), QRect(608, 16, 28, 16));
-    Label2 = makeLabel(this, QStringLiteral("UP"), QRect(664, 8, 18, 16));
-    Label3 = makeLabel(this, QStringLiteral("DOWN"), QRect(640, 24, 41, 16));
+    pageCaption = makeLabel(this, QStringLiteral("page"), QRect(608, 16, 28, 16));
+    upCaption = makeLabel(this, QStringLiteral("UP"), QRect(664, 8, 18, 16));
+    downCaption = makeLabel(this, QStringLiteral("DOWN"), QRect(640, 24, 41, 16));
 
-    page1btn = new QToolButton(this);
-    page1btn->setText(QStringLiteral("1"));
-    page1btn->setGeometry(704, 8, 33, 30);
-    page1btn->setFont(arialFont(16, true));
-    page1btn->setFocusPolicy(Qt::NoFocus);
-    connect(page1btn, &QToolButton::clicked, this, &Thelpform::page1btnClick);
+    firstPageButton = new QToolButton(this);
+    firstPageButton->setText(QStringLiteral("1"));
+    firstPageButton->setGeometry(704, 8, 33, 30);
+    firstPageButton->setFont(arialFont(16, true));
+    firstPageButton->setFocusPolicy(Qt::NoFocus);
+    connect(firstPageButton, &QToolButton::clicked, this, &HelpWindow::onFirstPageClicked);
 
-    pagenrdisplay = makeLabel(this, QStringLiteral("1"), QRect(744, 8, 57, 28));
-    pagenrdisplay->setAlignment(Qt::AlignCenter);
-    pagenrdisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pagenrdisplay->setFont(arialFont(16, true));
-    pagenrdisplay->setAutoFillBackground(true);
-    pagenrdisplay->installEventFilter(this);
+    pageNumberDisplay = makeLabel(this, QStringLiteral("1"), QRect(744, 8, 57, 28));
+    pageNumberDisplay->setAlignment(Qt::AlignCenter);
+    pageNumberDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pageNumberDisplay->setFont(arialFont(16, true));
+    pageNumberDisplay->setAutoFillBackground(true);
+    pageNumberDisplay->installEventFilter(this);
 
-    helpbox = new HelpBox(this);
-    helpbox->setGeometry(8, 56, boxWidth, boxHeight);
-    helpbox->onRescaled = [this] { helpboxPaint(); };
+    pageView = new HelpPageView(this);
+    pageView->setGeometry(8, 56, boxWidth, boxHeight);
+    pageView->onRescaled = [this] { redrawPage(); };
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &Thelpform::Timer1Timer);
+    pageTimer = new QTimer(this);
+    pageTimer->setInterval(1000);
+    connect(pageTimer, &QTimer::timeout, this, &HelpWindow::onPageTimer);
 }
 
-int Thelpform::pagesFor(int lineCount) {
+int HelpWindow::pagesFor(int lineCount) {
     return std::clamp((lineCount + linesPerPage - 1) / linesPerPage, 1, 255);
 }
 
-void Thelpform::OpenHelp(QWidget* mainWindow) {
+void HelpWindow::openHelp(QWidget* mainWindow) {
     if (mainWindow != nullptr) move(mainWindow->pos() + QPoint(20, 20));
     pageNr = 1;
-    QPalette palette = pagenrdisplay->palette();
+    QPalette palette = pageNumberDisplay->palette();
     palette.setColor(QPalette::Window, pageColor);
-    pagenrdisplay->setPalette(palette);
+    pageNumberDisplay->setPalette(palette);
     showPageNr();
     pageCount = static_cast<uint8_t>(pagesFor(store.lineCount()));
-    helpboxPaint();
+    redrawPage();
     exec();
-    Timer1->stop();
+    pageTimer->stop();
 }
 
-void Thelpform::showPageNr() {
-    pagenrdisplay->setText(QString::number(pageNr));
+void HelpWindow::showPageNr() {
+    pageNumberDisplay->setText(QString::number(pageNr));
 }
 
-void Thelpform::helpboxPaint() {
-    QImage& canvas = helpbox->canvas();
+void HelpWindow::redrawPage() {
+    QImage& canvas = pageView->canvas();
     const int w = boxWidth;
     const int h = boxHeight;
     {
@@ -144,31 +144,31 @@ void Thelpform::helpboxPaint() {
             painter.fillRect(w - 1 - c, c + 1, 1, h - 1 - 2 * c, lightGrey);  // right, upwards
         }
     }
-    DrawPage();
+    drawPage();
 }
 
-void Thelpform::ClearPage() {
-    QImage& canvas = helpbox->canvas();
+void HelpWindow::clearPage() {
+    QImage& canvas = pageView->canvas();
     {
         QPainter painter(&canvas);
         painter.fillRect(5, 5, boxWidth - 10, boxHeight - 10, pageColor);
     }
-    helpbox->update();
+    pageView->update();
 }
 
-void Thelpform::DrawPage() {
+void HelpWindow::drawPage() {
     {
-        QPainter painter(&helpbox->canvas());
+        QPainter painter(&pageView->canvas());
         HelpLineRenderer renderer(painter, subtitle);
         const int first = (pageNr - 1) * linesPerPage;
         for (lineNr = 0; lineNr < linesPerPage && first + lineNr < store.lineCount(); ++lineNr) {
-            renderer.RenderLine(store.line(first + lineNr), lineNr);
+            renderer.renderLine(store.line(first + lineNr), lineNr);
         }
     }
-    helpbox->update();
+    pageView->update();
 }
 
-void Thelpform::StepPage(uint8_t dir) {
+void HelpWindow::stepPage(uint8_t dir) {
     if (dir != 0) pageDir = dir;
     if (pageDir == 1 && pageNr < pageCount) {
         ++pageNr;
@@ -177,54 +177,54 @@ void Thelpform::StepPage(uint8_t dir) {
     } else {
         return;
     }
-    ClearPage();
+    clearPage();
     showPageNr();
-    DrawPage();
+    drawPage();
 }
 
-void Thelpform::FirstPage() {
-    ClearPage();
+void HelpWindow::firstPage() {
+    clearPage();
     pageNr = 1;
     showPageNr();
-    DrawPage();
+    drawPage();
 }
 
 // Only Page Up, Page Down and Home turn pages; other keys leave the page as it is.
-void Thelpform::FormKeyDown(int key) {
+void HelpWindow::keyDown(int key) {
     switch (key) {
         case Qt::Key_PageUp:
-            StepPage(2);
+            stepPage(2);
             break;
         case Qt::Key_PageDown:
-            StepPage(1);
+            stepPage(1);
             break;
         case Qt::Key_Home:
-            FirstPage();
+            firstPage();
             break;
         default:
             break;
     }
 }
 
-void Thelpform::FormKeyPress(int key) {
+void HelpWindow::keyTyped(int key) {
     if (key == 27) accept();
 }
 
-void Thelpform::keyPressEvent(QKeyEvent* event) {
-    FormKeyDown(event->key());
-    if (event->key() == Qt::Key_Escape) FormKeyPress(27);
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    keyDown(event->key());
+    if (event->key() == Qt::Key_Escape) keyTyped(27);
     event->accept();
 }
 
-bool Thelpform::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pagenrdisplay) {
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pageNumberDisplay) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
-                pagenrdisplayMouseDown(static_cast<QMouseEvent*>(event)->button());
+                onPageNumberPressed(static_cast<QMouseEvent*>(event)->button());
                 return true;
             case QEvent::MouseButtonRelease:
-                pagenrdisplayMouseUp();
+                onPageNumberReleased();
                 return true;
             default:
                 break;
@@ -233,21 +233,21 @@ bool Thelpform::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Thelpform::pagenrdisplayMouseDown(Qt::MouseButton button) {
-    StepPage(button == Qt::RightButton ? 2 : 1);
-    Timer1->start();
+void HelpWindow::onPageNumberPressed(Qt::MouseButton button) {
+    stepPage(button == Qt::RightButton ? 2 : 1);
+    pageTimer->start();
 }
 
-void Thelpform::pagenrdisplayMouseUp() {
-    Timer1->stop();
+void HelpWindow::onPageNumberReleased() {
+    pageTimer->stop();
 }
 
-void Thelpform::Timer1Timer() {
-    StepPage(0);
+void HelpWindow::onPageTimer() {
+    stepPage(0);
 }
 
-void Thelpform::page1btnClick() {
-    FirstPage();
+void HelpWindow::onFirstPageClicked() {
+    firstPage();
 }
 
 }  // namespace bt

@@ -10,23 +10,23 @@ class QLabel;
 
 namespace bt {
 
-class Tstatform : public QDialog {
+class StatisticsDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit Tstatform(QWidget* parent = nullptr);
+    explicit StatisticsDialog(QWidget* parent = nullptr);
 
     // Fills the value labels from the game as it stands, places the window 50 pixels right of
     // and below the main window's frame and runs it modally; returns when it is closed.
     void showStatistics(QWidget* mainWindow, const Game& game, double ticksPerMicrosecond);
     void setValues(int lastMove, int64_t milliseconds, int64_t trialMoves);
 
-    QLabel* Label4;
-    QLabel* moveslabel;
-    QLabel* Label1;
-    QLabel* timelabel;
-    QLabel* Label2;
-    QLabel* trialmoveslabel;
-    QLabel* Label3;
+    QLabel* movesCaption;
+    QLabel* movesValue;
+    QLabel* timeCaption;
+    QLabel* timeValue;
+    QLabel* trialMovesCaption;
+    QLabel* trialMovesValue;
+    QLabel* closeHint;
 
   protected:
     // Only Esc closes the window; Enter and every other key are swallowed.

@@ -1,5 +1,5 @@
 // The statistics window: layout, values shown, where it opens and the one key that closes it.
-#include "ui/stat_form.h"
+#include "ui/statistics_dialog.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -9,8 +9,8 @@
 namespace {
 
 // Runs the modal window; whileOpen acts on it, and the window is closed afterwards in any case.
-void openStatistics(bt::Tstatform& form, QWidget* mainWindow, const bt::Game& game, double rate,
-                    const std::function<void()>& whileOpen) {
+void openStatistics(bt::StatisticsDialog& form, QWidget* mainWindow, const bt::Game& game,
+                    double rate, const std::function<void()>& whileOpen) {
     QTimer::singleShot(0, &form, [&] {
         whileOpen();
         if (form.isVisible()) form.reject();
@@ -28,7 +28,7 @@ bt::Game gameWith(int lastMove, int64_t trialMoves, int64_t searchCycles) {
 
 }  // namespace
 
-class StatFormTest : public QObject {
+class StatisticsDialogTest : public QObject {
     Q_OBJECT
   private slots:
     void layout();
@@ -41,8 +41,8 @@ class StatFormTest : public QObject {
     void onlyEscCloses();
 };
 
-void StatFormTest::layout() {
-    bt::Tstatform form;
+void StatisticsDialogTest::layout() {
+    bt::StatisticsDialog form;
     QCOMPARE(form.objectName(), QStringLiteral("statform"));
     QCOMPARE(form.windowTitle(), QStringLiteral("bricktower statistics"));
     QCOMPARE(form.minimumSize(), QSize(391, 183));
@@ -59,13 +59,13 @@ void StatFormTest::layout() {
         QRect geometry;
     };
     const Expected expected[] = {
-        {form.Label4, QStringLiteral("moves "), QRect(32, 40, 41, 16)},
-        {form.moveslabel, QString(), QRect(176, 40, 89, 16)},
-        {form.Label1, QStringLiteral("totaltime (millisecs) "), QRect(32, 72, 117, 16)},
-        {form.timelabel, QString(), QRect(168, 72, 97, 16)},
-        {form.Label2, QStringLiteral("trial moves"), QRect(32, 104, 62, 16)},
-        {form.trialmoveslabel, QString(), QRect(112, 104, 153, 16)},
-        {form.Label3, QStringLiteral("<esc> to close window"), QRect(32, 144, 133, 16)},
+        {form.movesCaption, QStringLiteral("moves "), QRect(32, 40, 41, 16)},
+        {form.movesValue, QString(), QRect(176, 40, 89, 16)},
+        {form.timeCaption, QStringLiteral("totaltime (millisecs) "), QRect(32, 72, 117, 16)},
+        {form.timeValue, QString(), QRect(168, 72, 97, 16)},
+        {form.trialMovesCaption, QStringLiteral("trial moves"), QRect(32, 104, 62, 16)},
+        {form.trialMovesValue, QString(), QRect(112, 104, 153, 16)},
+        {form.closeHint, QStringLiteral("<esc> to close window"), QRect(32, 144, 133, 16)},
     };
     for (const Expected& e : expected) {
         QCOMPARE(e.label->geometry(), e.geometry);
@@ -82,7 +82,7 @@ void StatFormTest::layout() {
     }
 }
 
-void StatFormTest::values_data() {
+void StatisticsDialogTest::values_data() {
     QTest::addColumn<int>("lastMove");
     QTest::addColumn<qint64>("trialMoves");
     QTest::addColumn<qint64>("searchCycles");
@@ -96,41 +96,41 @@ void StatFormTest::values_data() {
     QTest::newRow("just one millisecond") << 150 << qint64(1) << qint64(2000000) << 2000.0 << "1";
 }
 
-void StatFormTest::values() {
+void StatisticsDialogTest::values() {
     QFETCH(int, lastMove);
     QFETCH(qint64, trialMoves);
     QFETCH(qint64, searchCycles);
     QFETCH(double, rate);
     QFETCH(QString, milliseconds);
 
-    bt::Tstatform form;
+    bt::StatisticsDialog form;
     QStringList shown;
     bool wasModal = false;
     openStatistics(form, nullptr, gameWith(lastMove, trialMoves, searchCycles), rate, [&] {
         wasModal = form.isVisible() && form.isModal();
-        shown = {form.moveslabel->text(), form.timelabel->text(), form.trialmoveslabel->text()};
+        shown = {form.movesValue->text(), form.timeValue->text(), form.trialMovesValue->text()};
     });
     QVERIFY(wasModal);
     QCOMPARE(shown,
              QStringList({QString::number(lastMove), milliseconds, QString::number(trialMoves)}));
 }
 
-void StatFormTest::freshValuesEachOpening() {
-    bt::Tstatform form;
+void StatisticsDialogTest::freshValuesEachOpening() {
+    bt::StatisticsDialog form;
     QString moves;
     openStatistics(form, nullptr, gameWith(7, 7, 0), 2000.0, [] {});
     openStatistics(form, nullptr, gameWith(0, 0, 0), 2000.0,
-                   [&] { moves = form.moveslabel->text(); });
+                   [&] { moves = form.movesValue->text(); });
     QCOMPARE(moves, QStringLiteral("0"));
 }
 
-void StatFormTest::opensBesideMainWindow_data() {
+void StatisticsDialogTest::opensBesideMainWindow_data() {
     QTest::addColumn<QPoint>("mainWindowAt");
     QTest::newRow("near the corner") << QPoint(0, 0);
     QTest::newRow("elsewhere") << QPoint(317, 205);
 }
 
-void StatFormTest::opensBesideMainWindow() {
+void StatisticsDialogTest::opensBesideMainWindow() {
     QFETCH(QPoint, mainWindowAt);
     QWidget mainWindow;
     mainWindow.resize(400, 300);
@@ -138,14 +138,14 @@ void StatFormTest::opensBesideMainWindow() {
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-    bt::Tstatform form(&mainWindow);
+    bt::StatisticsDialog form(&mainWindow);
     QPoint openedAt;
     openStatistics(form, &mainWindow, bt::Game{}, 2000.0,
                    [&] { openedAt = form.frameGeometry().topLeft(); });
     QCOMPARE(openedAt, mainWindow.frameGeometry().topLeft() + QPoint(50, 50));
 }
 
-void StatFormTest::onlyEscCloses_data() {
+void StatisticsDialogTest::onlyEscCloses_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
@@ -155,11 +155,11 @@ void StatFormTest::onlyEscCloses_data() {
     QTest::newRow("letter") << int(Qt::Key_Q) << false;
 }
 
-void StatFormTest::onlyEscCloses() {
+void StatisticsDialogTest::onlyEscCloses() {
     QFETCH(int, key);
     QFETCH(bool, closes);
 
-    bt::Tstatform form;
+    bt::StatisticsDialog form;
     bool openAfterKey = true;
     openStatistics(form, nullptr, bt::Game{}, 2000.0, [&] {
         QTest::keyClick(&form, static_cast<Qt::Key>(key));
@@ -169,5 +169,5 @@ void StatFormTest::onlyEscCloses() {
     if (closes) QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(StatFormTest)
+QTEST_MAIN(StatisticsDialogTest)
 #include "stat_form_test.moc"

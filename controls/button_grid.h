@@ -1,0 +1,148 @@
+// ButtonGrid: a grid of push buttons, one down button per group, captions drawn by the owner.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+namespace bt {
+
+class ButtonGrid;
+
+enum class ButtonShape : std::uint8_t { flat, raised };
+enum class ButtonState : std::uint8_t { hidden = 0, flat = 1, down = 2, hot = 3 };
+
+// One past the largest button number; its record is always 0, so its status reads
+// ButtonState::hidden.
+constexpr std::uint8_t kNoButton = 48;
+
+using ButtonChangeHandler = std::function<void(ButtonGrid* sender, std::uint8_t index,
+                                               ButtonState status, Qt::MouseButton button)>;
+using ButtonPaintHandler =
+    std::function<void(ButtonGrid* sender, std::uint8_t index, ButtonState status)>;
+using NotifyHandler = std::function<void(QObject* sender)>;
+
+// The control draws into its own RGB32 image_ (its painter_) and blits it in paintEvent. A button
+// is redrawn into the image_ as soon as its look changes; the background, the frame and all
+// buttons are drawn by repaintAll, which runs on the next paint event after the control was
+// invalidated (size, shape, colour, enabled state, the screen's device pixel ratio) or when
+// called directly. The image_ holds the screen's scale of device pixels per logical pixel:
+// everything is placed in logical pixels, edges and faces enlarge exactly, and captions are
+// drawn at the screen's resolution.
+class ButtonGrid : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ButtonGrid(QWidget* parent = nullptr);
+
+    std::uint8_t border() const { return border_; }
+    void setBorder(std::uint8_t v);
+    std::uint8_t buttonHeight() const { return buttonHeight_; }
+    void setButtonHeight(std::uint8_t v);
+    std::uint8_t buttonSpacing() const { return buttonSpacing_; }
+    void setButtonSpacing(std::uint8_t v);
+    ButtonShape buttonShape() const { return buttonShape_; }
+    void setButtonShape(ButtonShape v);
+    std::uint8_t buttonWidth() const { return buttonWidth_; }
+    void setButtonWidth(std::uint8_t v);
+    std::uint8_t buttonEdge() const { return buttonEdge_; }
+    void setButtonEdge(std::uint8_t v);
+    std::uint8_t columns() const { return columns_; }
+    void setColumns(std::uint8_t v);
+    std::uint8_t rows() const { return rows_; }
+    void setRows(std::uint8_t v);
+    // The background; it follows the parent's window colour until it is set.
+    QColor color() const;
+    void setColor(const QColor& c);
+
+    // Makes a flat button the down one of its group without firing onButtonChange; ignores down
+    // and hidden buttons.
+    void selectButton(std::uint8_t index);
+    // The button's rectangle in control coordinates; QRect::right() and bottom() are the last
+    // pixels covered.
+    QRect buttonRect(std::uint8_t index) const;
+    // Draws the background, the frame and every button into the painter_ and schedules the blit.
+    void repaintAll();
+
+    // The painter_ painter, active only while onButtonPaint runs. It comes with the painter_ font,
+    // the text colour as its pen, and the brush the control left (the face just drawn) as both
+    // brush and opaque background, so drawn text sits on the face. The font, pen and brush a
+    // handler leaves are kept for the next handler call. Outside onButtonPaint it is inactive.
+    QPainter& painter() { return painter_; }
+    // In device pixels.
+    const QImage& canvasImage() const { return image_; }
+
+    ButtonState buttonState(std::uint8_t index) const;
+    std::uint8_t buttonRecord(std::uint8_t index) const;
+    std::uint8_t hotButton() const { return hotButton_; }
+
+    ButtonChangeHandler onButtonChange;
+    ButtonPaintHandler onButtonPaint;
+    NotifyHandler onEnter;
+    NotifyHandler onLeave;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    struct ButtonColors {
+        QRgb face, downFace, shadow, light, dark;
+    };
+    static const ButtonColors standardColors;
+
+    void initButtons();
+    void fitSize();
+    void drawButton(std::uint8_t n, ButtonState s);
+    void redrawButtons();
+    void releaseGroup(std::uint8_t k);
+    std::uint8_t hitTest(int x, int y) const;
+    int buttonCount() const { return rows_ * columns_; }
+    void setStatus(std::uint8_t n, ButtonState s);
+    void invalidateControl();
+    void newImage(int scale);
+    void updateArea(const QRect& r);
+
+    // The drawing primitives of the painter_, with half-open rectangles and lines that leave out
+    // their end point.
+    void setBrushColor(QRgb c);
+    void fillRect(int x1, int y1, int x2, int y2);
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    void roundRect(int x1, int y1, int x2, int y2, int w, int h);
+    void plot(int x, int y, QRgb c);
+    bool beginCanvas();
+    void endCanvas();
+
+    std::uint8_t border_ = 10;
+    std::uint8_t buttonHeight_ = 30;
+    std::uint8_t buttonSpacing_ = 5;
+    ButtonShape buttonShape_ = ButtonShape::raised;
+    std::uint8_t buttonWidth_ = 40;
+    std::uint8_t buttonEdge_ = 1;
+    std::uint8_t columns_ = 2;
+    std::uint8_t rows_ = 2;
+    std::uint8_t buttonStates_[kNoButton + 1] = {};
+    std::uint8_t hotButton_ = kNoButton;
+    const ButtonColors* colors_ = &standardColors;
+    bool paintPending_ = true;
+
+    QImage image_;
+    QPainter painter_;
+    QRgb penColor_ = qRgb(0, 0, 0);
+    int penWidth_ = 1;
+    QPoint penPos_;
+    QRgb brushColor_ = qRgb(255, 255, 255);
+    bool brushSolid_ = true;
+    QFont canvasFont_;
+    QColor fontColor_;
+};
+
+}  // namespace bt
