@@ -18,8 +18,8 @@ namespace {
 constexpr std::uint8_t statusShift = 6;
 constexpr std::uint8_t statusMask = 0xC0;
 constexpr std::uint8_t groupMask = 0x0F;
-constexpr std::uint8_t freshRecord =
-    (ButtonState::flat << statusShift) | (1 << 4);  // flat, mode 1, group 0
+constexpr std::uint8_t freshRecord = (static_cast<std::uint8_t>(ButtonState::flat) << statusShift) |
+                                     (1 << 4);  // flat, mode 1, group 0
 
 }  // namespace
 
@@ -105,8 +105,8 @@ std::uint8_t ButtonGrid::buttonRecord(std::uint8_t index) const {
 }
 
 void ButtonGrid::setStatus(std::uint8_t n, ButtonState s) {
-    buttonStates_[n] =
-        static_cast<std::uint8_t>((buttonStates_[n] & ~statusMask) | (s << statusShift));
+    buttonStates_[n] = static_cast<std::uint8_t>((buttonStates_[n] & ~statusMask) |
+                                                 (static_cast<std::uint8_t>(s) << statusShift));
 }
 
 void ButtonGrid::initButtons() {
@@ -375,7 +375,7 @@ void ButtonGrid::lineTo(int x, int y) {
 }
 
 // A rounded rectangle over the pixels x1..x2-1, y1..y2-1 with corner ellipses w x h: the
-// outline, penWidth_ wide, lies inside that area and the brush fills what it encloses. Both
+// outline, penWidth wide, lies inside that area and the brush fills what it encloses. Both
 // shapes are filled without antialiasing, so a pixel belongs to one when its centre does.
 void ButtonGrid::roundRect(int x1, int y1, int x2, int y2, int w, int h) {
     const QRectF outer(x1, y1, x2 - x1, y2 - y1);
@@ -404,7 +404,7 @@ void ButtonGrid::roundRect(int x1, int y1, int x2, int y2, int w, int h) {
         }
 }
 
-// Opens the painter_ painter with the kept state; false when it was already open (a handler
+// Opens the canvas painter with the kept state; false when it was already open (a handler
 // that draws buttons itself), in which case the caller leaves it open too.
 bool ButtonGrid::beginCanvas() {
     if (painter_.isActive() || image_.isNull()) return false;

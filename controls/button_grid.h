@@ -24,11 +24,11 @@ using ButtonPaintHandler =
     std::function<void(ButtonGrid* sender, std::uint8_t index, ButtonState status)>;
 using NotifyHandler = std::function<void(QObject* sender)>;
 
-// The control draws into its own RGB32 image_ (its painter_) and blits it in paintEvent. A button
-// is redrawn into the image_ as soon as its look changes; the background, the frame and all
+// The control draws into its own RGB32 image (its canvas) and blits it in paintEvent. A button
+// is redrawn into the image as soon as its look changes; the background, the frame and all
 // buttons are drawn by repaintAll, which runs on the next paint event after the control was
 // invalidated (size, shape, colour, enabled state, the screen's device pixel ratio) or when
-// called directly. The image_ holds the screen's scale of device pixels per logical pixel:
+// called directly. The image holds the screen's scale of device pixels per logical pixel:
 // everything is placed in logical pixels, edges and faces enlarge exactly, and captions are
 // drawn at the screen's resolution.
 class ButtonGrid : public QWidget {
@@ -63,10 +63,10 @@ class ButtonGrid : public QWidget {
     // The button's rectangle in control coordinates; QRect::right() and bottom() are the last
     // pixels covered.
     QRect buttonRect(std::uint8_t index) const;
-    // Draws the background, the frame and every button into the painter_ and schedules the blit.
+    // Draws the background, the frame and every button into the canvas and schedules the blit.
     void repaintAll();
 
-    // The painter_ painter, active only while onButtonPaint runs. It comes with the painter_ font,
+    // The canvas painter, active only while onButtonPaint runs. It comes with the canvas font,
     // the text colour as its pen, and the brush the control left (the face just drawn) as both
     // brush and opaque background, so drawn text sits on the face. The font, pen and brush a
     // handler leaves are kept for the next handler call. Outside onButtonPaint it is inactive.
@@ -110,7 +110,7 @@ class ButtonGrid : public QWidget {
     void newImage(int scale);
     void updateArea(const QRect& r);
 
-    // The drawing primitives of the painter_, with half-open rectangles and lines that leave out
+    // The drawing primitives of the canvas, with half-open rectangles and lines that leave out
     // their end point.
     void setBrushColor(QRgb c);
     void fillRect(int x1, int y1, int x2, int y2);

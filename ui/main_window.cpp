@@ -140,7 +140,7 @@ EventLabel* makeIcon(QWidget* parent, const char* name, const char* picture, int
                      const char* hint) {
     auto* icon = place(new EventLabel(parent), name);
     icon->setPicture(Picture(QString::fromLatin1(picture)));
-    icon->Tag = tag;
+    icon->tag = tag;
     icon->setToolTip(QString::fromLatin1(hint));
     icon->setCursor(Qt::PointingHandCursor);
     icon->setMouseTracking(true);
@@ -353,9 +353,9 @@ void MainWindow::connectBoardAndFiles() {
     saveIcon_->onClick = [files](EventLabel*) { files->save(); };
     printIcon_->onClick = [files](EventLabel*) { files->print(); };
     printerSetupIcon_->onClick = [files](EventLabel*) { files->setUpPrinter(); };
-    // open_imageMouseMove: one handler for the four icons, told apart by their Tag.
+    // open_imageMouseMove: one handler for the four icons, told apart by their tag.
     for (EventLabel* icon : {openIcon_, saveIcon_, printIcon_, printerSetupIcon_})
-        icon->onMouseMove = [this](EventLabel* sender) { highlight_.hover(*sender, sender->Tag); };
+        icon->onMouseMove = [this](EventLabel* sender) { highlight_.hover(*sender, sender->tag); };
     link_->onMouseEnter = [this](EventLabel*) { onLinkEntered(); };
     link_->onMouseLeave = [this](EventLabel*) { onLinkLeft(); };
     link_->onClick = [this](EventLabel*) { onLinkClicked(); };
@@ -366,7 +366,7 @@ void MainWindow::startUp() {
     // The counter's rate is the machine's: one calibration serves every window of the process.
     if (ticksPerMicrosecond == 0) calibrateCycleCounter();
     levelButtons_->selectButton(0);
-    modeButtons_->selectButton(GameMode::select);
+    modeButtons_->selectButton(modeButton(GameMode::select));
     session_.gameMode = GameMode::select;
     setUpLevel(session_.game, *board_, *screenView_, 1);
     session_.game.ratingItem = 0;
@@ -414,13 +414,14 @@ void MainWindow::paintLevelCaption(ButtonGrid* sender, uint8_t index, ButtonStat
 void MainWindow::onModeButtonChanged(uint8_t index, ButtonState status) {
     focusWindow();
     if (session_.gameMode == GameMode::search && driver_->running()) {
-        modeButtons_->selectButton(GameMode::search);
+        modeButtons_->selectButton(modeButton(GameMode::search));
         return;
     }
-    leaveMode(index);
-    session_.gameMode = index;
+    const GameMode mode = modeOfButton(index);
+    leaveMode(mode);
+    session_.gameMode = mode;
     if (status != ButtonState::down) return;
-    switch (index) {
+    switch (mode) {
         case GameMode::play:
             enterPlayMode();
             break;
@@ -441,7 +442,7 @@ void MainWindow::onModeButtonChanged(uint8_t index, ButtonState status) {
 
 // A flight ticks only in play and replay: landed now, it cannot leave the window busy in a mode
 // where it would never land. Likewise a drag whose release was lost.
-void MainWindow::leaveMode(uint8_t nextMode) {
+void MainWindow::leaveMode(GameMode nextMode) {
     advisor_->forget();
     board_->landFlightNow();
     board_->cancelDragNow();
@@ -503,7 +504,7 @@ void MainWindow::applyLoadedGame(const Game& loaded) {
     // change the game under a later search.
     setSelectControlsEnabled(false);
     session_.gameMode = GameMode::replay;
-    modeButtons_->selectButton(GameMode::replay);
+    modeButtons_->selectButton(modeButton(GameMode::replay));
     levelButtons_->selectButton(static_cast<uint8_t>(g.level - 1));
     enterReplayMode();
 }

@@ -85,7 +85,7 @@ class MainWindow : public QWidget, private SearchDriverView {
 
     // Modes and levels.
     void onModeButtonChanged(uint8_t index, ButtonState status);
-    void leaveMode(uint8_t nextMode);
+    void leaveMode(GameMode nextMode);
     void onLevelButtonChanged(uint8_t index, ButtonState status);
     void paintModeCaption(ButtonGrid* sender, uint8_t index, ButtonState status);
     void paintLevelCaption(ButtonGrid* sender, uint8_t index, ButtonState status);

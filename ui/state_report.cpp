@@ -39,7 +39,7 @@ std::string StateReport::snapshot() {
     const auto* msglabel = form_.findChild<QLabel*>(QStringLiteral("msglabel"));
     const auto* blindbox = form_.findChild<QCheckBox*>(QStringLiteral("blindbox"));
     std::string s = "message: " + msglabel->text().toStdString() + '\n';
-    s += "mode: " + std::to_string(form_.session().gameMode) + '\n';
+    s += "mode: " + std::to_string(static_cast<int>(form_.session().gameMode)) + '\n';
     s += "level: " + std::to_string(g.level) + '\n';
     s += "moveNr: " + std::to_string(g.moveNr) + '\n';
     s += "lastMove: " + std::to_string(g.lastMove) + '\n';

@@ -137,7 +137,7 @@ class BoardDragTest : public QObject {
         const QPoint top1(200, 240);
         QTest::mouseMove(&rig.board, top1);
         QCOMPARE(rig.board.cursor().shape(), Qt::PointingHandCursor);
-        for (uint8_t mode : {bt::GameMode::play, bt::GameMode::select}) {
+        for (bt::GameMode mode : {bt::GameMode::play, bt::GameMode::select}) {
             rig.session.gameMode = mode;
             rig.messages.clear();
             QTest::mousePress(&rig.board, Qt::LeftButton, {}, top1);

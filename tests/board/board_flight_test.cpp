@@ -114,7 +114,7 @@ class BoardFlightTest : public QObject {
     void ticksAdvanceOnlyInPlayAndReplay() {
         BoardRig rig;
         replayNeighbourMove(rig);
-        for (uint8_t mode : {bt::GameMode::search, bt::GameMode::select}) {
+        for (bt::GameMode mode : {bt::GameMode::search, bt::GameMode::select}) {
             rig.session.gameMode = mode;
             rig.board.onFlightTimer();
             QCOMPARE(rig.board.flight().x, 170);

@@ -477,8 +477,8 @@ void ButtonGridTest::ringPixels() {
     Logged f(2, 2);
     f.w().setButtonEdge(2);
     f.w().repaintAll();
-    if (status == ButtonState::down) f.w().selectButton(0);
-    if (status == ButtonState::hot) moveOnto(f.w(), 0);
+    if (status == int(ButtonState::down)) f.w().selectButton(0);
+    if (status == int(ButtonState::hot)) moveOnto(f.w(), 0);
     const int L = 10, T = 10, R = 50, B = 40;
     for (int c = 0; c < 2; ++c) {
         QCOMPARE(f.pixel(L + c, T + c), first);
@@ -570,4 +570,4 @@ void ButtonGridTest::flatCorners() {
 }
 
 QTEST_MAIN(ButtonGridTest)
-#include "lum_array_btn_test.moc"
+#include "button_grid_test.moc"

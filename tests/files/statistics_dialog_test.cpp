@@ -170,4 +170,4 @@ void StatisticsDialogTest::onlyEscCloses() {
 }
 
 QTEST_MAIN(StatisticsDialogTest)
-#include "stat_form_test.moc"
+#include "statistics_dialog_test.moc"

@@ -209,7 +209,7 @@ void HelpWindowTest::heldPageNumberTurnsOnWithTheTimer() {
         QCOMPARE(form.pageNr, 2);  // at once
         QVERIFY(form.pageTimer->isActive());
         for (int expected : {3, 4, 5, 5, 5}) {
-            form.onFlightTimer();
+            form.onPageTimer();
             QCOMPARE(view(form).pageNr, expected);
             QCOMPARE(form.pageNumberDisplay->text(), QString::number(expected));
         }
@@ -220,7 +220,7 @@ void HelpWindowTest::heldPageNumberTurnsOnWithTheTimer() {
         QTest::mousePress(form.pageNumberDisplay, Qt::RightButton);
         QCOMPARE(form.pageNr, 4);
         QCOMPARE(form.pageDir, 2);
-        form.onFlightTimer();
+        form.onPageTimer();
         QCOMPARE(view(form), (PageView{3, "3", "page 3", 24}));
         QTest::mouseRelease(form.pageNumberDisplay, Qt::RightButton);
 
@@ -293,4 +293,4 @@ void HelpWindowTest::shippedTextFitsItsBoxes() {
 }
 
 QTEST_MAIN(HelpWindowTest)
-#include "helpform_test.moc"
+#include "help_window_test.moc"

@@ -325,7 +325,7 @@ class HidpiTest : public QObject {
     void helpPageDoubled() {
         bt::HelpWindow form;
         form.redrawPage();
-        const QImage& img = form.helpbox->canvas();
+        const QImage& img = form.pageView->canvas();
         QCOMPARE(img.size(), QSize(1600, 1220));
         for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)}) {
             QCOMPARE(img.pixel(2 * QPoint(2, 300) + d), qRgb(0, 0, 0));        // left, ring 2

@@ -617,11 +617,11 @@ class RandomPlayTest : public QObject {
         if (rig_->movesPanel->game() != &g) err << "the moves panel reads another game; ";
         err << checkGame(g);
 
-        const int mode = s.gameMode;
+        const bt::GameMode mode = s.gameMode;
         if (!busy) {
             if ((mode == bt::GameMode::play || mode == bt::GameMode::search) &&
                 g.lastMove != g.moveNr - 1)
-                err << "mode " << mode << ": lastMove " << int(g.lastMove) << " with moveNr "
+                err << "mode " << int(mode) << ": lastMove " << int(g.lastMove) << " with moveNr "
                     << int(g.moveNr) << "; ";
             if ((mode == bt::GameMode::play || mode == bt::GameMode::search) &&
                 g.searchStart > g.moveNr)
@@ -629,8 +629,8 @@ class RandomPlayTest : public QObject {
                     << "; ";
         }
 
-        if (rig_->modeButtons->buttonState(static_cast<uint8_t>(mode)) != bt::ButtonState::down)
-            err << "the button of mode " << mode << " is not down; ";
+        if (rig_->modeButtons->buttonState(bt::modeButton(mode)) != bt::ButtonState::down)
+            err << "the button of mode " << int(mode) << " is not down; ";
         if (rig_->levelButtons->buttonState(static_cast<uint8_t>(g.level - 1)) !=
             bt::ButtonState::down)
             err << "the button of level " << int(g.level) << " is not down; ";
@@ -658,11 +658,11 @@ class RandomPlayTest : public QObject {
             err << "replay mode with the go button \"" << go.toStdString() << "\"; ";
         if ((mode == bt::GameMode::play || mode == bt::GameMode::select) &&
             rig_->goButton->isEnabled() && !startUp)
-            err << "go button enabled in mode " << mode << "; ";
+            err << "go button enabled in mode " << int(mode) << "; ";
         const bool backWanted = mode == bt::GameMode::play || mode == bt::GameMode::replay;
         if (rig_->backButton->isEnabled() != backWanted && !startUp)
-            err << "back button enabled " << rig_->backButton->isEnabled() << " in mode " << mode
-                << "; ";
+            err << "back button enabled " << rig_->backButton->isEnabled() << " in mode "
+                << int(mode) << "; ";
         if (!knownMessage(rig_->messageLabel->text()))
             err << "message \"" << rig_->messageLabel->text().toStdString() << "\"; ";
 
@@ -674,7 +674,7 @@ class RandomPlayTest : public QObject {
         if (s.animating != flying)
             err << "animating " << s.animating << " flying " << flying << "; ";
         if (flying && mode != bt::GameMode::play && mode != bt::GameMode::replay)
-            err << "a flight in the air in mode " << mode << ", where it never lands; ";
+            err << "a flight in the air in mode " << int(mode) << ", where it never lands; ";
         const bt::DragState drag = board.dragState();
         if (drag == bt::DragState::returning && !flying) err << "returning without a flight; ";
         if (drag == bt::DragState::dragging && (flying || mode != bt::GameMode::play))

@@ -107,8 +107,8 @@ std::optional<QStringList> statistics(CommandRig& rig, bt::StatisticsDialog& sta
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (!statform.isVisible()) return;
-        shown = QStringList{statform.moveslabel->text(), statform.timelabel->text(),
-                            statform.trialmoveslabel->text()};
+        shown = QStringList{statform.movesValue->text(), statform.timeValue->text(),
+                            statform.trialMovesValue->text()};
         statform.done(QDialog::Accepted);
     });
     closer.start();
@@ -149,7 +149,7 @@ class CommandsTest : public QObject {
         QVERIFY(rig.errors.isEmpty());
         QCOMPARE(rig.message(), kReplayMessage);
         QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::replay));
-        QCOMPARE(int(rig.modeButtons->buttonState(bt::GameMode::replay)),
+        QCOMPARE(int(rig.modeButtons->buttonState(bt::modeButton(bt::GameMode::replay))),
                  int(bt::ButtonState::down));
         QCOMPARE(int(rig.levelButtons->buttonState(2)), int(bt::ButtonState::down));
         QCOMPARE(int(g.level), 3);

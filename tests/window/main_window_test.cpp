@@ -154,7 +154,7 @@ class MainWindowTest : public QObject {
         rig.show();
         bt::MainWindow& f = rig.form;
         rig.mode(bt::GameMode::play);
-        if (mode != bt::GameMode::play) rig.mode(mode);
+        if (mode != int(bt::GameMode::play)) rig.mode(bt::GameMode(mode));
         QCOMPARE(int(f.session().gameMode), mode);
         QCOMPARE(int(rig.modeButtons->buttonState(static_cast<uint8_t>(mode))),
                  int(bt::ButtonState::down));
@@ -222,7 +222,7 @@ class MainWindowTest : public QObject {
         auto* edit = new QLineEdit(&rig.form);  // a control that takes typed characters
         edit->setGeometry(300, 20, 30, 20);
         rig.show();
-        if (mode != bt::GameMode::select) rig.mode(mode);
+        if (mode != int(bt::GameMode::select)) rig.mode(bt::GameMode(mode));
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
         for (const QChar c : typed) QTest::keyClick(rig.window(), c.toLatin1());
@@ -349,14 +349,14 @@ class MainWindowTest : public QObject {
         bt::Game& g = rig.game();
         rig.mode(bt::GameMode::play);
         rig.dragBlock(1, 2, 2, 3);
-        if (from == bt::GameMode::replay) {
+        if (from == int(bt::GameMode::replay)) {
             rig.mode(bt::GameMode::replay);
             rig.key(Qt::Key_Space);
         } else {
             rig.key(Qt::Key_Backspace);
         }
         QVERIFY(rig.form.session().animating);
-        rig.mode(to);
+        rig.mode(bt::GameMode(to));
         QVERIFY(!rig.form.session().animating);
         QVERIFY(!rig.board->flying());
         QVERIFY(rig.boardShows(g));

@@ -76,7 +76,7 @@ struct WindowRig {
     void pressGridBtn(bt::ButtonGrid* grid, int n) {
         clickAt(grid->mapTo(&form, grid->buttonRect(static_cast<uint8_t>(n)).center()));
     }
-    void mode(int m) { pressGridBtn(modeButtons, m); }
+    void mode(bt::GameMode m) { pressGridBtn(modeButtons, bt::modeButton(m)); }
     void level(int l) { pressGridBtn(levelButtons, l - 1); }
     void key(Qt::Key k) { QTest::keyClick(window(), k); }
 

@@ -139,10 +139,10 @@ class WindowSearchTest : public QObject {
         enterSearch(rig, 7);
         rig.click(rig.goButton);
         QVERIFY(running(rig));
-        for (int m : {bt::GameMode::play, bt::GameMode::replay, bt::GameMode::select}) {
+        for (bt::GameMode m : {bt::GameMode::play, bt::GameMode::replay, bt::GameMode::select}) {
             rig.mode(m);
             QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::search));
-            QCOMPARE(int(rig.modeButtons->buttonState(bt::GameMode::search)),
+            QCOMPARE(int(rig.modeButtons->buttonState(bt::modeButton(bt::GameMode::search))),
                      int(bt::ButtonState::down));
             QCOMPARE(int(rig.modeButtons->buttonState(static_cast<uint8_t>(m))),
                      int(bt::ButtonState::flat));
