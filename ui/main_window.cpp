@@ -27,12 +27,17 @@
 #include "ui/advisor.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
+#include "ui/control_access.h"
 #include "ui/event_label.h"
 #include "ui/file_commands.h"
+#include "ui/focus_ring.h"
 #include "ui/help/helpform.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
 #include "ui/picture.h"
+#include "ui/records/record_keeper.h"
+#include "ui/records/record_notice.h"
+#include "ui/records/records_dialog.h"
 #include "ui/screen_view.h"
 #include "ui/stat_form.h"
 #include "ui/state_report.h"
@@ -219,6 +224,7 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
     fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *gamebox, this);
     advisor_ = std::make_unique<Advisor>();
+    records_ = std::make_unique<RecordKeeper>();
     connect(advisor_.get(), &Advisor::answered, this, &Tform1::adviceAnswered);
     connectBoardAndFiles();
     noticeTimer_.setSingleShot(true);
@@ -284,6 +290,9 @@ void Tform1::createControls() {
     msglabel->setFont(arialFont(16, false));
     msglabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     createCommandButtons();
+    recordNotice_ = new RecordNotice(this);
+    describeControls(*this);
+    new FocusRing(this);
 }
 
 // The rating items, the two check boxes and the buttons, each wired to its handler.
@@ -339,6 +348,7 @@ void Tform1::connectBoardAndFiles() {
     connect(gamebox, &BoardView::playerMoved, this, [this] {
         movesbox->showMoveList();
         checkSolved(session_.game, *screenView_);
+        recordMove();
         askIfStuck();
     });
     connect(gamebox, &BoardView::messageRequested, this,
@@ -443,6 +453,7 @@ void Tform1::menuBtnBtnChange(uint8_t BtnNr, TBtnStatus status) {
 // where it would never land. Likewise a drag whose release was lost.
 void Tform1::leaveMode(uint8_t nextMode) {
     advisor_->forget();
+    recordNotice_->say({});
     gamebox->landFlightNow();
     gamebox->cancelDragNow();
     goBtn->setEnabled(false);
@@ -478,6 +489,8 @@ void Tform1::gameselectBtnBtnChange(uint8_t BtnNr, TBtnStatus) {
 }
 
 void Tform1::chooseLevel(int level) {
+    records_->newGame();
+    recordNotice_->say({});
     setUpLevel(session_.game, *gamebox, *screenView_, level);
     gamebox->showWholeBoard();
 }
@@ -489,6 +502,8 @@ void Tform1::applyLoadedGame(const Game& loaded) {
     gamebox->cancelDragNow();
     Game& g = session_.game;
     g = loaded;
+    records_->gameLoaded();
+    recordNotice_->say({});
     buildMoveTable(g);
     gamebox->drawBoard(g.level);
     movesbox->drawMovesFrame();
@@ -518,7 +533,11 @@ void Tform1::resetBtnClick() {
     Game& g = session_.game;
     setStartPosition(g, *screenView_);
     gamebox->showWholeBoard();
-    if (session_.gameMode == modePlay) clearMoveList(g, *screenView_);
+    if (session_.gameMode == modePlay) {
+        clearMoveList(g, *screenView_);
+        records_->newGame();
+        recordNotice_->say({});
+    }
     if (session_.gameMode == modeReplay) movesbox->showMoveList();
     if (session_.gameMode == modeSelect) setMessageText(kMsgSelectMode);
 }
@@ -535,8 +554,10 @@ void Tform1::goBtnClick() {
     if (session_.animating) return;
     if (session_.gameMode == modeReplay)
         stepForward(session_.game, *screenView_);
-    else if (session_.gameMode == modeSearch)
+    else if (session_.gameMode == modeSearch) {
+        records_->searchUsed();
         driver_->goBtnClick();
+    }
 }
 
 // A take-back or a replay step during a drag is the board's to settle: a flight puts dragged
@@ -544,6 +565,11 @@ void Tform1::goBtnClick() {
 // letters pass on to the controls.
 void Tform1::FormKeyPress(int& Key) {
     if (session_.animating) {
+        Key = 0;
+        return;
+    }
+    if (Key == 'r' || Key == 'R') {
+        showRecords();
         Key = 0;
         return;
     }
@@ -577,6 +603,13 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
             if (session_.animating) return true;
+            // Tab and Return take the keyboard from control to control and act on it.
+            const int code = static_cast<QKeyEvent*>(event)->key();
+            if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;
+            if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+                activateFocusedControl(*this);
+                return true;
+            }
             int key = typedCharacter(*static_cast<QKeyEvent*>(event));
             if (key < 0) return false;
             FormKeyPress(key);
@@ -594,12 +627,14 @@ void Tform1::playKey(int key) {
 
 void Tform1::takeMoveBack() {
     takeBack(session_.game, *screenView_);
+    recordNotice_->say({});
     askIfStuck();
 }
 
 // A solved game has no next move; its congratulations stay on the message line.
 void Tform1::askForHint() {
     if (isSolved(session_.game)) return;
+    records_->hintAsked();
     setMessageText(kMsgLookingForHint);
     advisor_->askHint(session_.game);
 }
@@ -690,6 +725,18 @@ void Tform1::statBtnClick() {
 void Tform1::helpBtnClick() {
     if (session_.animating) return;
     if (helpform_) helpform_->OpenHelp(this);
+}
+
+// A solve of the player's own in the play mode may set a record; any other move takes the
+// last notice away.
+void Tform1::recordMove() {
+    if (session_.gameMode != modePlay) return;
+    recordNotice_->say(records_->playerMoved(session_.game, QDate::currentDate()));
+}
+
+void Tform1::showRecords() {
+    if (!recordsDialog_) recordsDialog_ = new RecordsDialog(this);
+    recordsDialog_->showRecords(records_->book());
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
