@@ -233,6 +233,19 @@ class RecordKeeperTest : public QObject {
         QCOMPARE(bytesOf(path_), bytes);
     }
 
+    // A file that cannot be written (its folder is a file) says so, and keeps nothing.
+    void unwritableFileSaysSo() {
+        writeFile(path_, "not a folder");
+        bt::RecordKeeper keeper{bt::RecordBook(path_ + QStringLiteral("/records.ini"))};
+        Player player(keeper);
+        player.restart();
+        player.play(movesOf(kShortestLevel1), kDay1);
+        QCOMPARE(player.notice,
+                 QStringLiteral("new best for level 1: 7 moves; the fewest possible is 7 "
+                                "(not kept: the records file cannot be written)"));
+        QCOMPARE(bytesOf(path_), QByteArray("not a folder"));
+    }
+
     // Settings the file holds beside the records survive a new record.
     void otherSettingsSurvive() {
         writeFile(path_, "[other]\nkey=value\n");
