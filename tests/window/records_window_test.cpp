@@ -90,6 +90,33 @@ class RecordsWindowTest : public QObject {
         QVERIFY(notice(rig)->isVisible());
     }
 
+    // A damaged settings file shows no records and keeps its bytes after a solve.
+    void damagedFileIsLeftAlone() {
+        const QByteArray damaged("[records]\nlevel1\\moves=seven\nlevel1\\date=2026-01-01\n");
+        QDir().mkpath(QFileInfo(settingsFile()).path());
+        {
+            QFile f(settingsFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        WindowRig rig;
+        rig.show();
+        rig.level(1);
+        rig.mode(bt::modePlay);
+        solveLevel1(rig);
+        QCOMPARE(rig.message(), QStringLiteral("Solution found. Congratulations !"));
+        QVERIFY(notice(rig)->text().endsWith(
+            QStringLiteral("(not kept: the records file cannot be read)")));
+        rig.key(Qt::Key_R);
+        auto* dialog = rig.form.findChild<bt::RecordsDialog*>();
+        QVERIFY(dialog != nullptr);
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("recordsTable"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("-"));
+        QFile f(settingsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+    }
+
     // A solve from a searched line, taken into the play mode, is not the player's.
     void searchedLineIsNotKept() {
         WindowRig rig;
