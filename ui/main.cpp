@@ -7,6 +7,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // They name the settings file, where the player's records are kept.
+    QApplication::setOrganizationName(QStringLiteral("bricktowers"));
+    QApplication::setOrganizationDomain(QStringLiteral("bricktowers.example.org"));
+    QApplication::setApplicationName(QStringLiteral("Bricktowers"));
     bt::MainWindow form1;
     // Both go with the main window.
     auto* statform = new bt::StatisticsDialog(&form1);

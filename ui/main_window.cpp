@@ -27,12 +27,17 @@
 #include "ui/advisor.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
+#include "ui/control_access.h"
 #include "ui/event_label.h"
 #include "ui/file_commands.h"
+#include "ui/focus_ring.h"
 #include "ui/help/help_window.h"
 #include "ui/moves_limit_selector.h"
 #include "ui/moves_panel.h"
 #include "ui/picture.h"
+#include "ui/records/record_keeper.h"
+#include "ui/records/record_notice.h"
+#include "ui/records/records_dialog.h"
 #include "ui/screen_view.h"
 #include "ui/state_report.h"
 #include "ui/statistics_dialog.h"
@@ -219,6 +224,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     driver_ = std::make_unique<SearchDriver>(session_, static_cast<SearchDriverView&>(*this));
     fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *board_, this);
     advisor_ = std::make_unique<Advisor>();
+    records_ = std::make_unique<RecordKeeper>();
     connect(advisor_.get(), &Advisor::answered, this, &MainWindow::adviceAnswered);
     connectBoardAndFiles();
     noticeTimer_.setSingleShot(true);
@@ -284,6 +290,9 @@ void MainWindow::createControls() {
     messageLabel_->setFont(arialFont(16, false));
     messageLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     createCommandButtons();
+    recordNotice_ = new RecordNotice(this);
+    describeControls(*this);
+    new FocusRing(this);
 }
 
 // The rating items, the two check boxes and the buttons, each wired to its handler.
@@ -339,6 +348,7 @@ void MainWindow::connectBoardAndFiles() {
     connect(board_, &BoardView::playerMoved, this, [this] {
         movesPanel_->showMoveList();
         checkSolved(session_.game, *screenView_);
+        recordMove();
         askIfStuck();
     });
     connect(board_, &BoardView::messageRequested, this,
@@ -444,6 +454,7 @@ void MainWindow::onModeButtonChanged(uint8_t index, ButtonState status) {
 // where it would never land. Likewise a drag whose release was lost.
 void MainWindow::leaveMode(GameMode nextMode) {
     advisor_->forget();
+    recordNotice_->say({});
     board_->landFlightNow();
     board_->cancelDragNow();
     goButton_->setEnabled(false);
@@ -480,6 +491,8 @@ void MainWindow::onLevelButtonChanged(uint8_t index, ButtonState) {
 }
 
 void MainWindow::chooseLevel(int level) {
+    records_->newGame();
+    recordNotice_->say({});
     setUpLevel(session_.game, *board_, *screenView_, level);
     board_->showWholeBoard();
 }
@@ -491,6 +504,8 @@ void MainWindow::applyLoadedGame(const Game& loaded) {
     board_->cancelDragNow();
     Game& g = session_.game;
     g = loaded;
+    records_->gameLoaded();
+    recordNotice_->say({});
     buildMoveTable(g);
     board_->drawBoard(g.level);
     movesPanel_->drawMovesFrame();
@@ -520,7 +535,11 @@ void MainWindow::onResetClicked() {
     Game& g = session_.game;
     setStartPosition(g, *screenView_);
     board_->showWholeBoard();
-    if (session_.gameMode == GameMode::play) clearMoveList(g, *screenView_);
+    if (session_.gameMode == GameMode::play) {
+        clearMoveList(g, *screenView_);
+        records_->newGame();
+        recordNotice_->say({});
+    }
     if (session_.gameMode == GameMode::replay) movesPanel_->showMoveList();
     if (session_.gameMode == GameMode::select) setMessageText(kMsgSelectMode);
 }
@@ -537,8 +556,10 @@ void MainWindow::onGoClicked() {
     if (session_.animating) return;
     if (session_.gameMode == GameMode::replay)
         stepForward(session_.game, *screenView_);
-    else if (session_.gameMode == GameMode::search)
+    else if (session_.gameMode == GameMode::search) {
+        records_->searchUsed();
         driver_->onGoClicked();
+    }
 }
 
 // A take-back or a replay step during a drag is the board's to settle: a flight puts dragged
@@ -546,6 +567,11 @@ void MainWindow::onGoClicked() {
 // letters pass on to the controls.
 void MainWindow::keyTyped(int& Key) {
     if (session_.animating) {
+        Key = 0;
+        return;
+    }
+    if (Key == 'r' || Key == 'R') {
+        showRecords();
         Key = 0;
         return;
     }
@@ -579,6 +605,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
             if (session_.animating) return true;
+            // Tab and Return take the keyboard from control to control and act on it.
+            const int code = static_cast<QKeyEvent*>(event)->key();
+            if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;
+            if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+                activateFocusedControl(*this);
+                return true;
+            }
             int key = typedCharacter(*static_cast<QKeyEvent*>(event));
             if (key < 0) return false;
             keyTyped(key);
@@ -596,12 +629,14 @@ void MainWindow::playKey(int key) {
 
 void MainWindow::takeMoveBack() {
     takeBack(session_.game, *screenView_);
+    recordNotice_->say({});
     askIfStuck();
 }
 
 // A solved game has no next move; its congratulations stay on the message line.
 void MainWindow::askForHint() {
     if (isSolved(session_.game)) return;
+    records_->hintAsked();
     setMessageText(kMsgLookingForHint);
     advisor_->askHint(session_.game);
 }
@@ -694,6 +729,18 @@ void MainWindow::onStatisticsClicked() {
 void MainWindow::onHelpClicked() {
     if (session_.animating) return;
     if (helpWindow_) helpWindow_->openHelp(this);
+}
+
+// A solve of the player's own in the play mode may set a record; any other move takes the
+// last notice away.
+void MainWindow::recordMove() {
+    if (session_.gameMode != GameMode::play) return;
+    recordNotice_->say(records_->playerMoved(session_.game, QDate::currentDate()));
+}
+
+void MainWindow::showRecords() {
+    if (!recordsDialog_) recordsDialog_ = new RecordsDialog(this);
+    recordsDialog_->showRecords(records_->book());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,9 @@ class Advisor;
 class BoardView;
 class EventLabel;
 class FileCommands;
+class RecordKeeper;
+class RecordNotice;
+class RecordsDialog;
 struct AdvisorAnswer;
 class MovesPanel;
 class ScreenView;
@@ -114,6 +117,10 @@ class MainWindow : public QWidget, private SearchDriverView {
     void onHelpClicked();
     void onStatisticsClicked();
 
+    // The player's records.
+    void recordMove();
+    void showRecords();
+
     void setMessageText(std::string_view text);
     // The answer to a command that leaves a running search alone (a cancelled or refused open).
     void showNotice(std::string_view text);
@@ -137,6 +144,9 @@ class MainWindow : public QWidget, private SearchDriverView {
     HelpWindow* helpWindow_ = nullptr;
     StatisticsDialog* statisticsDialog_ = nullptr;
     StateReport* stateReport_ = nullptr;  // the test hook, when the environment asks for it
+    std::unique_ptr<RecordKeeper> records_;
+    RecordNotice* recordNotice_ = nullptr;
+    RecordsDialog* recordsDialog_ = nullptr;  // made when first asked for
 
     QTimer noticeTimer_;        // runs while a notice holds the message line
     std::string heldProgress_;  // the search's progress reported meanwhile

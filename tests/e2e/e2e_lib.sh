@@ -75,6 +75,8 @@ else
 fi
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The program keeps the player's records in its settings file: never the user's own.
+export XDG_CONFIG_HOME=$work/config
 BRICKTOWERS_STATE_FILE=$state_file timeout 300 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 

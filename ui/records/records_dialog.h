@@ -1,0 +1,30 @@
+// The window that lists the player's records: per level the best, its date and the fewest possible.
+#pragma once
+
+#include <QDialog>
+
+#include "ui/records/record_book.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace bt {
+
+// Not modal: it may stay open beside the game. It reads the book each time it is shown.
+class RecordsDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit RecordsDialog(QWidget* parent = nullptr);
+
+    void showRecords(const RecordBook& book);
+
+  private:
+    QTableWidget* table_;
+    QLabel* status_;
+};
+
+// The text of the table's last column: the proven minimum, or what is known of it.
+QString fewestPossibleText(int level);
+
+}  // namespace bt
