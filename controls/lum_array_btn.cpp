@@ -280,7 +280,7 @@ void TLumArrayBtn::changeEvent(QEvent* event) {
 }
 
 void TLumArrayBtn::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = logicalPixelAt(event->position());
     std::uint8_t n = hitTest(pos.x(), pos.y());
     if (btnStatus(n) == stHidden) n = noBtn;
     if (n == fHotBtn) return;

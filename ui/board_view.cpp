@@ -65,17 +65,17 @@ void BoardView::gameboxMouseUp(int x, int y) {
 
 // Any button drags.
 void BoardView::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = logicalPixelAt(event->position());
     gameboxMouseDown(p.x(), p.y());
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = logicalPixelAt(event->position());
     gameboxMouseMove(p.x(), p.y());
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = logicalPixelAt(event->position());
     gameboxMouseUp(p.x(), p.y());
 }
 

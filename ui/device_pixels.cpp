@@ -91,6 +91,11 @@ void copyLogicalRect(const QImage& from, QImage& to, const QRect& r) {
                     reinterpret_cast<const QRgb*>(from.constScanLine(y)) + d.left(), bytes);
 }
 
+QPoint logicalPixelAt(const QPointF& position) {
+    return QPoint(static_cast<int>(std::floor(position.x())),
+                  static_cast<int>(std::floor(position.y())));
+}
+
 QRect repaintRect(const QRect& r, qreal devicePixelRatio) {
     return wholeRatio(devicePixelRatio) ? r : r.adjusted(-1, -1, 1, 1);
 }

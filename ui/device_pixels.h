@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 
 class QPainter;
@@ -27,6 +28,10 @@ void setLogicalPixel(QImage& image, int x, int y, QRgb color);
 // The logical rectangle r, clipped to the images, copied between two images of one size and
 // scale.
 void copyLogicalRect(const QImage& from, QImage& to, const QRect& r);
+
+// The logical pixel whose area holds a mouse position. Above ratio 1 positions fall inside
+// logical pixels, and rounding would pick a neighbour for the pixel's right or lower half.
+QPoint logicalPixelAt(const QPointF& position);
 
 // What a repaint of the logical rectangle r must cover: at a fractional ratio a device pixel
 // straddles two logical pixels, so the rectangle grows by one logical pixel on each side.
