@@ -291,9 +291,15 @@ void Tform1::createCommandButtons() {
     ratingbox = place(new QGroupBox(QStringLiteral("rating test"), this), "ratingbox");
     ratingItems = new QButtonGroup(this);
     ratingItems->setObjectName(QStringLiteral("ratingItems"));
+    // The items share the group's inside evenly: below the caption and the frame's top edge,
+    // and no item's mark reaching into the next one's.
+    ratingbox->ensurePolished();
+    const QRect inside = ratingbox->contentsRect();
     for (int i = 0; i < 4; ++i) {
         auto* item = new QRadioButton(QString::fromLatin1(ratingNames[i]), ratingbox);
-        item->setGeometry(8, 16 + 15 * i, 90, 15);
+        const int top = inside.top() + inside.height() * i / 4;
+        const int bottom = inside.top() + inside.height() * (i + 1) / 4;
+        item->setGeometry(8, top, 90, bottom - top);
         ratingItems->addButton(item, i);
     }
     numbershow = makeCheckBox(this, "numbershow", "show numbers");
