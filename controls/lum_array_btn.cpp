@@ -197,6 +197,12 @@ void TLumArrayBtn::Paint() {
         lineTo(width() - 1, 0);
     }
     update();
+    // The parent draws the device pixels it shares with the right and bottom edges.
+    if (parentWidget() && !wholeRatio(devicePixelRatioF())) {
+        const QRect g = geometry();
+        parentWidget()->update(QRect(g.right(), g.top(), 2, g.height() + 1));
+        parentWidget()->update(QRect(g.left(), g.bottom(), g.width() + 1, 2));
+    }
     for (int n = 0; n < btnCount(); ++n) {
         const TBtnStatus s = btnStatus(static_cast<std::uint8_t>(n));
         if (s != stHidden) DrawBtn(static_cast<std::uint8_t>(n), s);
@@ -257,7 +263,9 @@ void TLumArrayBtn::paintEvent(QPaintEvent* event) {
     }
     if (paintPending) Paint();
     QPainter p(this);
-    drawBacking(p, image, event->rect(), devicePixelRatioF());
+    const QWidget* parent = parentWidget();
+    drawBacking(p, image, event->rect(), devicePixelRatioF(),
+                parent ? parent->palette().color(parent->backgroundRole()) : QColor());
 }
 
 void TLumArrayBtn::updateArea(const QRect& r) {

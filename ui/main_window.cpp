@@ -27,6 +27,7 @@
 #include "ui/advisor.h"
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
+#include "ui/device_pixels.h"
 #include "ui/event_label.h"
 #include "ui/file_commands.h"
 #include "ui/help/helpform.h"
@@ -684,6 +685,11 @@ void Tform1::mouseMoveEvent(QMouseEvent* event) {
 
 void Tform1::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const QColor form = palette().color(backgroundRole());
+    const qreal d = devicePixelRatioF();
+    drawEdgesForChild(p, menuBtn->canvasImage(), menuBtn->pos(), d, form);
+    drawEdgesForChild(p, gameselectBtn->canvasImage(), gameselectBtn->pos(), d, form);
+    drawEdgesForChild(p, movesbox->canvas(), movesbox->pos(), d, form);
     highlight_.paint(p);
 }
 
