@@ -199,6 +199,12 @@ void ButtonGrid::repaintAll() {
         lineTo(width() - 1, 0);
     }
     update();
+    // The parent draws the device pixels it shares with the right and bottom edges.
+    if (parentWidget() && !wholeRatio(devicePixelRatioF())) {
+        const QRect g = geometry();
+        parentWidget()->update(QRect(g.right(), g.top(), 2, g.height() + 1));
+        parentWidget()->update(QRect(g.left(), g.bottom(), g.width() + 1, 2));
+    }
     for (int n = 0; n < buttonCount(); ++n) {
         const ButtonState s = buttonState(static_cast<std::uint8_t>(n));
         if (s != ButtonState::hidden) drawButton(static_cast<std::uint8_t>(n), s);
@@ -260,7 +266,9 @@ void ButtonGrid::paintEvent(QPaintEvent* event) {
     }
     if (paintPending_) repaintAll();
     QPainter p(this);
-    drawBacking(p, image_, event->rect(), devicePixelRatioF());
+    const QWidget* parent = parentWidget();
+    drawBacking(p, image_, event->rect(), devicePixelRatioF(),
+                parent ? parent->palette().color(parent->backgroundRole()) : QColor());
 }
 
 void ButtonGrid::updateArea(const QRect& r) {
@@ -283,7 +291,7 @@ void ButtonGrid::changeEvent(QEvent* event) {
 }
 
 void ButtonGrid::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = logicalPixelAt(event->position());
     std::uint8_t n = hitTest(pos.x(), pos.y());
     if (buttonState(n) == ButtonState::hidden) n = kNoButton;
     if (n == hotButton_) return;

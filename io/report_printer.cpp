@@ -1,7 +1,6 @@
 // The report's printer: set-up through the print dialog or a PDF file, and printing on it.
 #include "io/report_printer.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -59,6 +58,7 @@ bool ReportPrinter::choosePdfFile(QWidget* parent, const QString& suggested) {
     const QString fileName =
         dialogs_.pdfFileName ? dialogs_.pdfFileName(parent, suggested) : QString();
     if (fileName.isEmpty()) return false;
+    folder_->remember(fileName);
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(fileName);
     return true;
@@ -67,8 +67,9 @@ bool ReportPrinter::choosePdfFile(QWidget* parent, const QString& suggested) {
 bool ReportPrinter::setup(QWidget* parent) {
     if (!printersAvailable()) {
         const QString last = printer_->outputFileName();
-        return choosePdfFile(parent,
-                             last.isEmpty() ? QDir::home().filePath(suggestedPdfName(1)) : last);
+        return choosePdfFile(
+            parent,
+            folder_->filePath(last.isEmpty() ? suggestedPdfName(1) : QFileInfo(last).fileName()));
     }
     return dialogs_.printDialog && dialogs_.printDialog(*printer_, parent);
 }
@@ -78,9 +79,7 @@ ReportResult ReportPrinter::print(QWidget* parent, const Game& game, double tick
                                   const ReportSink& sink, const ReportOptions& options) {
     if (!printersAvailable() ||
         (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())) {
-        const QString last = printer_->outputFileName();
-        const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).dir();
-        if (!choosePdfFile(parent, folder.filePath(suggestedPdfName(game.level))))
+        if (!choosePdfFile(parent, folder_->filePath(suggestedPdfName(game.level))))
             return ReportResult::cancelled;
     }
     return printReport(*printer_, game, ticksPerMicrosecond, boardBitmap, animating, sink, options);

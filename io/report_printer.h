@@ -5,8 +5,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "io/puzzle_report.h"
+#include "io/recent_folder.h"
 
 class QPrinter;
 class QWidget;
@@ -30,6 +32,10 @@ class ReportPrinter {
     ReportPrinter& operator=(const ReportPrinter&) = delete;
 
     QPrinter& printer() { return *printer_; }
+    // The folder the PDF file dialog starts in, shared with the window's other file dialogs.
+    void setRecentFolder(std::shared_ptr<RecentFolder> folder) {
+        if (folder) folder_ = std::move(folder);
+    }
 
     // The printer set-up: the print dialog on the shared printer, or, without any printer,
     // the choice of a PDF file, which the next print offers again. False when the user
@@ -37,7 +43,7 @@ class ReportPrinter {
     bool setup(QWidget* parent);
 
     // Prints the report with the settings of the last set-up. Without a printer every print
-    // asks for its PDF file, offering bricktowers-level<L>.pdf in the folder chosen last, so
+    // asks for its PDF file, offering bricktowers-level<L>.pdf in the folder used last, so
     // that no earlier report is replaced unasked; cancelling prints nothing and says nothing.
     ReportResult print(QWidget* parent, const Game& game, double ticksPerMicrosecond,
                        const QImage& boardBitmap, bool& animating, const ReportSink& sink,
@@ -52,6 +58,7 @@ class ReportPrinter {
 
     Dialogs dialogs_;
     std::unique_ptr<QPrinter> printer_;
+    std::shared_ptr<RecentFolder> folder_ = std::make_shared<RecentFolder>();
 };
 
 }  // namespace bt

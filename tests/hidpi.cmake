@@ -30,3 +30,27 @@ if(TARGET bricktowers_window)
     set_tests_properties(screen_change_test PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/hidpi/two_screens.json")
 endif()
+
+# Mouse positions between logical pixels, at ratios 1, 1.5 and 2.
+if(TARGET bricktowers_window)
+    add_executable(mouse_hits_test hidpi/mouse_hits_test.cpp)
+    target_include_directories(mouse_hits_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(mouse_hits_test PRIVATE bricktowers_window Qt6::Test)
+    foreach(ratio 1 1.5 2)
+        add_test(NAME mouse_hits_test_${ratio} COMMAND mouse_hits_test)
+        set_tests_properties(mouse_hits_test_${ratio} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
+    endforeach()
+endif()
+
+# The rating group's items inside the group, at ratios 1, 1.5 and 2.
+if(TARGET bricktowers_window)
+    add_executable(rating_items_test hidpi/rating_items_test.cpp window/window_rig.h)
+    target_include_directories(rating_items_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(rating_items_test PRIVATE bricktowers_window Qt6::Test)
+    foreach(ratio 1 1.5 2)
+        add_test(NAME rating_items_test_${ratio} COMMAND rating_items_test)
+        set_tests_properties(rating_items_test_${ratio} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
+    endforeach()
+endif()

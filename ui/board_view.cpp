@@ -65,17 +65,17 @@ void BoardView::mouseReleasedAt(int x, int y) {
 
 // Any button drags.
 void BoardView::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = logicalPixelAt(event->position());
     mousePressedAt(p.x(), p.y());
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = logicalPixelAt(event->position());
     mouseMovedTo(p.x(), p.y());
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = logicalPixelAt(event->position());
     mouseReleasedAt(p.x(), p.y());
 }
 

@@ -3,6 +3,7 @@
 #include "ui/device_pixels.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@ struct Taps {
     std::vector<int> count;   // how many source pixels
     std::vector<int> offset;  // where its weights start in `weight`
     std::vector<float> weight;
+    std::vector<float> inside;  // per device pixel: the share of it that lies on the source
 };
 
 // Device pixels `from`.. `from + n - 1` of a screen whose pixel is `f` source pixels long, over
@@ -30,6 +32,7 @@ Taps tapsFor(int from, int n, double f, int size) {
         const double a = std::clamp((from + k) * f, 0.0, double(size));
         const double b = std::clamp((from + k + 1) * f, 0.0, double(size));
         t.offset.push_back(static_cast<int>(t.weight.size()));
+        t.inside.push_back(static_cast<float>(std::max(0.0, b - a) / f));
         if (b - a <= 0) {  // wholly outside: the nearest pixel of the edge
             t.first.push_back(std::clamp(static_cast<int>(a), 0, size - 1));
             t.count.push_back(1);
@@ -91,11 +94,17 @@ void copyLogicalRect(const QImage& from, QImage& to, const QRect& r) {
                     reinterpret_cast<const QRgb*>(from.constScanLine(y)) + d.left(), bytes);
 }
 
+QPoint logicalPixelAt(const QPointF& position) {
+    return QPoint(static_cast<int>(std::floor(position.x())),
+                  static_cast<int>(std::floor(position.y())));
+}
+
 QRect repaintRect(const QRect& r, qreal devicePixelRatio) {
     return wholeRatio(devicePixelRatio) ? r : r.adjusted(-1, -1, 1, 1);
 }
 
-void drawBacking(QPainter& p, const QImage& image, const QRect& r, qreal devicePixelRatio) {
+void drawBacking(QPainter& p, const QImage& image, const QRect& r, qreal devicePixelRatio,
+                 const QColor& behind) {
     const int n = scaleOf(image);
     const QRect logical = r.intersected(QRect(QPoint(0, 0), logicalSize(image)));
     if (logical.isEmpty()) return;
@@ -108,12 +117,39 @@ void drawBacking(QPainter& p, const QImage& image, const QRect& r, qreal deviceP
     const int y1 = static_cast<int>(std::floor(logical.top() * d));
     const int x2 = static_cast<int>(std::ceil((logical.right() + 1) * d));
     const int y2 = static_cast<int>(std::ceil((logical.bottom() + 1) * d));
-    QImage device = areaAverage(image, QRect(x1, y1, x2 - x1, y2 - y1), d);
+    QImage device = areaAverage(image, QRect(x1, y1, x2 - x1, y2 - y1), d, behind);
     device.setDevicePixelRatio(d);
     p.drawImage(QPointF(x1 / d, y1 / d), device);
 }
 
-QImage areaAverage(const QImage& image, const QRect& device, qreal d) {
+void drawEdgesForChild(QPainter& p, const QImage& image, QPoint pos, qreal devicePixelRatio,
+                       const QColor& behind) {
+    if (wholeRatio(devicePixelRatio) || image.isNull()) return;
+    const QSize size = logicalSize(image);
+    const qreal d = devicePixelRatio;
+    // The widget owns a device pixel its edge crosses when it covers half of it or more.
+    auto leftToParent = [d](int edge) {
+        const qreal at = edge * d;
+        const qreal covered = at - std::floor(at);
+        return covered > kRatioTolerance && covered < 0.5 - kRatioTolerance;
+    };
+    p.save();
+    p.translate(pos);
+    const bool right = leftToParent(pos.x() + size.width());
+    const bool bottom = leftToParent(pos.y() + size.height());
+    if (right || bottom) {
+        // Only the crossed pixels: the painter would otherwise draw over the widget's own.
+        QRegion outside(QRect(QPoint(0, 0), size + QSize(1, 1)));
+        outside -= QRect(QPoint(0, 0), QSize(right ? size.width() : size.width() + 1,
+                                             bottom ? size.height() : size.height() + 1));
+        p.setClipRegion(outside);
+        if (right) drawBacking(p, image, QRect(size.width() - 1, 0, 1, size.height()), d, behind);
+        if (bottom) drawBacking(p, image, QRect(0, size.height() - 1, size.width(), 1), d, behind);
+    }
+    p.restore();
+}
+
+QImage areaAverage(const QImage& image, const QRect& device, qreal d, const QColor& behind) {
     QImage out(device.size(), QImage::Format_RGB32);
     if (device.isEmpty() || image.isNull()) return out;
     const QImage src = image.format() == QImage::Format_RGB32
@@ -144,6 +180,15 @@ QImage areaAverage(const QImage& image, const QRect& device, qreal d) {
         }
         auto* outLine = reinterpret_cast<QRgb*>(out.scanLine(y));
         auto level = [](float v) { return std::clamp(static_cast<int>(v + 0.5f), 0, 255); };
+        if (behind.isValid()) {
+            const float br = behind.red(), bg = behind.green(), bb = behind.blue();
+            for (int x = 0; x < device.width(); ++x) {
+                const float w = rows.inside[y] * cols.inside[x];
+                acc[3 * x] = w * acc[3 * x] + (1 - w) * br;
+                acc[3 * x + 1] = w * acc[3 * x + 1] + (1 - w) * bg;
+                acc[3 * x + 2] = w * acc[3 * x + 2] + (1 - w) * bb;
+            }
+        }
         for (int x = 0; x < device.width(); ++x)
             outLine[x] = qRgb(level(acc[3 * x]), level(acc[3 * x + 1]), level(acc[3 * x + 2]));
     }

@@ -2,7 +2,9 @@
 // any device pixel ratio.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 
 class QPainter;
@@ -28,6 +30,10 @@ void setLogicalPixel(QImage& image, int x, int y, QRgb color);
 // scale.
 void copyLogicalRect(const QImage& from, QImage& to, const QRect& r);
 
+// The logical pixel whose area holds a mouse position. Above ratio 1 positions fall inside
+// logical pixels, and rounding would pick a neighbour for the pixel's right or lower half.
+QPoint logicalPixelAt(const QPointF& position);
+
 // What a repaint of the logical rectangle r must cover: at a fractional ratio a device pixel
 // straddles two logical pixels, so the rectangle grows by one logical pixel on each side.
 QRect repaintRect(const QRect& r, qreal devicePixelRatio);
@@ -35,12 +41,25 @@ QRect repaintRect(const QRect& r, qreal devicePixelRatio);
 // Puts the logical rectangle r of an image at the same place of the widget being painted.
 // At the image's own scale this is a plain copy. At any other ratio each device pixel gets
 // the average of the part of the image it covers (areaAverage), so that lines of one logical
-// width carry the same ink wherever they lie and text keeps the image's resolution.
-void drawBacking(QPainter& p, const QImage& image, const QRect& r, qreal devicePixelRatio);
+// width carry the same ink wherever they lie and text keeps the image's resolution. `behind`,
+// when valid, is what lies under the widget: a device pixel that the widget's edge crosses
+// shares it with that, by area, as the rest of the window does.
+void drawBacking(QPainter& p, const QImage& image, const QRect& r, qreal devicePixelRatio,
+                 const QColor& behind = QColor());
 
 // The device pixels `device` of a screen of ratio `d` computed from a whole-scale image: each
 // the mean of the image's pixels weighted by the area of them it covers. Pixels of `device`
-// that reach beyond the image average what they cover of it.
-QImage areaAverage(const QImage& image, const QRect& device, qreal d);
+// that reach beyond the image give the part beyond to `behind` when it is valid, and else
+// average what they cover of the image.
+QImage areaAverage(const QImage& image, const QRect& device, qreal d,
+                   const QColor& behind = QColor());
+
+// At a fractional ratio a widget's right or bottom edge can cross a device pixel that its
+// parent owns (the toolkit gives a device pixel to the widget only when the widget covers at
+// least half of it). The parent draws those pixels with this from its own paint event: the
+// edges of the widget's image at `pos`, over the parent's colour `behind`. Pixels the widget
+// owns are the widget's to draw and are left to it; nothing at a whole ratio.
+void drawEdgesForChild(QPainter& p, const QImage& image, QPoint pos, qreal devicePixelRatio,
+                       const QColor& behind);
 
 }  // namespace bt

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/device_pixels.h"
+
 namespace bt {
 
 EventLabel::EventLabel(QWidget* parent) : QLabel(parent) {}
@@ -33,7 +35,7 @@ void EventLabel::mousePressEvent(QMouseEvent* event) {
 
 void EventLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+                       rect().contains(logicalPixelAt(event->position()));
     pressed_ = false;
     event->accept();
     if (click && onClick) onClick(this);

@@ -18,10 +18,13 @@ namespace {
 
 inline constexpr const char* kMsgCannotReadFile = "cannot read file";
 
-// A file dialog for puzzle files; the chosen path, or empty when cancelled. Qt's save dialog
-// asks before it replaces a file: overwriting a game unasked would lose it.
-QString puzzleFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
+// A file dialog for puzzle files, starting in `folder`; the chosen path, or empty when
+// cancelled. Qt's save dialog asks before it replaces a file: overwriting a game unasked would
+// lose it.
+QString puzzleFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
+                       const QString& folder) {
     QFileDialog dialog(parent, title);
+    dialog.setDirectory(folder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -36,11 +39,13 @@ QString puzzleFileName(QWidget* parent, const QString& title, QFileDialog::Accep
 
 FileDialogs FileDialogs::toolkit() {
     FileDialogs dialogs;
-    dialogs.openFileName = [](QWidget* parent) {
-        return puzzleFileName(parent, QStringLiteral("open puzzle"), QFileDialog::AcceptOpen);
+    dialogs.openFileName = [](QWidget* parent, const QString& folder) {
+        return puzzleFileName(parent, QStringLiteral("open puzzle"), QFileDialog::AcceptOpen,
+                              folder);
     };
-    dialogs.saveFileName = [](QWidget* parent) {
-        return puzzleFileName(parent, QStringLiteral("save puzzle"), QFileDialog::AcceptSave);
+    dialogs.saveFileName = [](QWidget* parent, const QString& folder) {
+        return puzzleFileName(parent, QStringLiteral("save puzzle"), QFileDialog::AcceptSave,
+                              folder);
     };
     dialogs.errorBox = [](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, parent ? parent->window()->windowTitle() : QString(), text);
@@ -54,19 +59,24 @@ FileCommands::FileCommands(Session& session, SearchDriver& driver, BoardView& bo
       driver_(driver),
       board_(board),
       dialogParent_(dialogParent),
-      printer_(std::make_unique<ReportPrinter>()) {}
+      printer_(std::make_unique<ReportPrinter>()) {
+    printer_->setRecentFolder(folder_);
+}
 
 FileCommands::~FileCommands() = default;
 
 void FileCommands::setReportPrinter(std::unique_ptr<ReportPrinter> printer) {
-    if (printer) printer_ = std::move(printer);
+    if (!printer) return;
+    printer_ = std::move(printer);
+    printer_->setRecentFolder(folder_);
 }
 
 // The file is read and checked before anything of the game is touched: a cancelled or refused
 // open leaves a running search running. Only a game that loads makes the search let go of the
 // game, whose counters the loaded one keeps.
 void FileCommands::open() {
-    const QString path = dialogs_.openFileName(dialogParent_);
+    const QString path = dialogs_.openFileName(dialogParent_, folder_->path());
+    folder_->remember(path);
     if (path.isEmpty()) {
         emit noticeRequested(QString::fromLatin1(kMsgCannotReadFile));
         return;
@@ -91,7 +101,8 @@ void FileCommands::open() {
 // A running search is held for the write, so that the file holds its game at a slice
 // boundary, and then goes on as before.
 void FileCommands::save() {
-    const QString path = dialogs_.saveFileName(dialogParent_);
+    const QString path = dialogs_.saveFileName(dialogParent_, folder_->path());
+    folder_->remember(path);
     if (path.isEmpty()) return;
     FileResult result;
     driver_.whileHeld([&](const Game& g) { result = savePuzzleFile(path, g); });

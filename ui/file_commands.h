@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/game_state.h"
+#include "io/recent_folder.h"
 
 class QWidget;
 
@@ -18,10 +19,11 @@ class SearchDriver;
 struct Session;
 
 // The file dialogs and the error box, replaceable so that tests need no user. The defaults are
-// the toolkit's: file dialogs for puzzle files and a critical message box.
+// the toolkit's: file dialogs for puzzle files and a critical message box. A file dialog starts
+// in `folder` and answers the chosen path, or empty when cancelled.
 struct FileDialogs {
-    std::function<QString(QWidget*)> openFileName;  // empty when cancelled
-    std::function<QString(QWidget*)> saveFileName;  // empty when cancelled
+    std::function<QString(QWidget*, const QString& folder)> openFileName;
+    std::function<QString(QWidget*, const QString& folder)> saveFileName;
     std::function<void(QWidget*, const QString&)> errorBox;
 
     static FileDialogs toolkit();
@@ -39,7 +41,8 @@ class FileCommands : public QObject {
     FileCommands& operator=(const FileCommands&) = delete;
 
     void setFileDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
-    // The printer the report and the printer set-up use, with its dialogs.
+    // The printer the report and the printer set-up use, with its dialogs. Its PDF file dialog
+    // starts where the open and save dialogs do.
     void setReportPrinter(std::unique_ptr<ReportPrinter> printer);
     ReportPrinter& reportPrinter() { return *printer_; }
 
@@ -61,6 +64,8 @@ class FileCommands : public QObject {
     BoardView& board_;
     QWidget* dialogParent_;
     FileDialogs dialogs_ = FileDialogs::toolkit();
+    // Where the next file dialog starts: the folder of the file chosen last in this run.
+    std::shared_ptr<RecentFolder> folder_ = std::make_shared<RecentFolder>();
     std::unique_ptr<ReportPrinter> printer_;
 };
 

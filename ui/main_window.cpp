@@ -28,6 +28,7 @@
 #include "ui/board_view.h"
 #include "ui/cell_font.h"
 #include "ui/control_access.h"
+#include "ui/device_pixels.h"
 #include "ui/event_label.h"
 #include "ui/file_commands.h"
 #include "ui/focus_ring.h"
@@ -300,9 +301,15 @@ void MainWindow::createCommandButtons() {
     ratingGroup_ = place(new QGroupBox(QStringLiteral("rating test"), this), "ratingbox");
     ratingButtons_ = new QButtonGroup(this);
     ratingButtons_->setObjectName(QStringLiteral("ratingItems"));
+    // The items share the group's inside evenly: below the caption and the frame's top edge,
+    // and no item's mark reaching into the next one's.
+    ratingGroup_->ensurePolished();
+    const QRect inside = ratingGroup_->contentsRect();
     for (int i = 0; i < 4; ++i) {
         auto* item = new QRadioButton(QString::fromLatin1(ratingNames[i]), ratingGroup_);
-        item->setGeometry(8, 16 + 15 * i, 90, 15);
+        const int top = inside.top() + inside.height() * i / 4;
+        const int bottom = inside.top() + inside.height() * (i + 1) / 4;
+        item->setGeometry(8, top, 90, bottom - top);
         ratingButtons_->addButton(item, i);
     }
     showNumbersBox_ = makeCheckBox(this, "numbershow", "show numbers");
@@ -716,6 +723,11 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const QColor form = palette().color(backgroundRole());
+    const qreal d = devicePixelRatioF();
+    drawEdgesForChild(p, modeButtons_->canvasImage(), modeButtons_->pos(), d, form);
+    drawEdgesForChild(p, levelButtons_->canvasImage(), levelButtons_->pos(), d, form);
+    drawEdgesForChild(p, movesPanel_->canvas(), movesPanel_->pos(), d, form);
     highlight_.paint(p);
 }
 

@@ -67,7 +67,9 @@ void MovesPanel::redrawPanel() {
 void MovesPanel::paintEvent(QPaintEvent* event) {
     matchScreenScale();
     QPainter p(this);
-    drawBacking(p, canvas_, event->rect(), devicePixelRatioF());
+    const QWidget* parent = parentWidget();
+    drawBacking(p, canvas_, event->rect(), devicePixelRatioF(),
+                parent ? parent->palette().color(parent->backgroundRole()) : QColor());
 }
 
 void MovesPanel::matchScreenScale() {
@@ -110,6 +112,12 @@ void MovesPanel::paintFrame() {
         for (int y = 50; y < h - 10; y += 20) horizontalLine(p, 10, w - 10, y, 1, kGridGrey);
     }
     update();
+    // The parent draws the device pixels it shares with the right and bottom edges.
+    if (parentWidget() && !wholeRatio(devicePixelRatioF())) {
+        const QRect g = geometry();
+        parentWidget()->update(QRect(g.right(), g.top(), 2, g.height() + 1));
+        parentWidget()->update(QRect(g.left(), g.bottom(), g.width() + 1, 2));
+    }
 }
 
 void MovesPanel::showMoveList() {

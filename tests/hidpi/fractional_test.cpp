@@ -3,10 +3,13 @@
 // width carry the same ink wherever they fall and partial repaints leave no seams.
 #include <QApplication>
 #include <QBackingStore>
+#include <QPainter>
 #include <cmath>
 
 #include "board/board_rig.h"
+#include "controls/button_grid.h"
 #include "scale_compare.h"
+#include "ui/device_pixels.h"
 #include "window/window_rig.h"
 
 namespace {
@@ -76,6 +79,63 @@ class FractionalTest : public QObject {
         const double got = ink(img, vertical, across, from, to, 240, 127, qRed);
         QVERIFY2(std::abs(got - width * d) < 0.03,
                  qPrintable(QStringLiteral("ink %1, want %2").arg(got).arg(width * d)));
+    }
+
+    // The right and bottom edges of the controls we draw, on the whole window: the device pixel
+    // an edge crosses holds the control and the form by the share of it each covers, so that
+    // both edges carry the same ink. Expected: the control's own image, extended by the form's
+    // colour, averaged onto the screen's pixels.
+    void edgesShareTheirDevicePixelsWithTheForm_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("right");
+        for (const char* control : {"menuBtn", "gameselectBtn", "movesbox"})
+            for (const bool right : {true, false})
+                QTest::addRow("%s, %s edge, ratio %s", control, right ? "right" : "bottom",
+                              qPrintable(QString::number(d)))
+                    << QString::fromLatin1(control) << right;
+    }
+    void edgesShareTheirDevicePixelsWithTheForm() {
+        QFETCH(QString, control);
+        QFETCH(bool, right);
+        WindowRig rig;
+        rig.show();
+        QApplication::processEvents();
+        auto* widget = rig.form.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        const QImage own = control == QLatin1String("movesbox")
+                               ? rig.movesPanel->canvas()
+                               : rig.form.findChild<bt::ButtonGrid*>(control)->canvasImage();
+        const QRgb form = qRgb(235, 235, 216);
+        const int n = bt::scaleOf(own);
+        QImage extended = bt::backingImage(bt::logicalSize(own) + QSize(4, 4), n);
+        extended.fill(form);
+        {
+            QPainter p(&extended);
+            p.drawImage(QPoint(0, 0), own);
+        }
+        const QImage img = deviceImage(rig.form.grab());
+        const QRect g = widget->geometry();
+        // Across the edge, from three logical pixels inside to two outside, half way along it.
+        const int along = static_cast<int>(std::floor((right ? g.height() : g.width()) / 2 * d));
+        const int edge = right ? g.width() : g.height();
+        const int from = static_cast<int>(std::floor((edge - 3) * d));
+        const int to = static_cast<int>(std::ceil((edge + 2) * d));
+        const QRect strip =
+            right ? QRect(from, along, to - from, 1) : QRect(along, from, 1, to - from);
+        const QImage want = bt::areaAverage(extended, strip, d);
+        const QPoint origin(static_cast<int>(std::lround(g.left() * d)),
+                            static_cast<int>(std::lround(g.top() * d)));
+        QString got, wanted;
+        int worst = 0;
+        for (int k = 0; k < to - from; ++k) {
+            const QPoint at = right ? QPoint(k, 0) : QPoint(0, k);
+            const QRgb a = img.pixel(origin + strip.topLeft() + at);
+            const QRgb b = want.pixel(at);
+            worst = std::max(worst, std::abs(qRed(a) - qRed(b)));
+            got += QString::number(qRed(a)) + QLatin1Char(' ');
+            wanted += QString::number(qRed(b)) + QLatin1Char(' ');
+        }
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("got %1, want %2").arg(got, wanted)));
     }
 
     // The four sides of the icon highlight frame, two logical pixels each.

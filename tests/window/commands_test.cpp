@@ -34,17 +34,19 @@ struct CommandRig : WindowRig {
     QTemporaryDir dir;
     QString answer;  // what the next file dialog returns; empty: cancelled
     int dialogsShown = 0;
+    QString startFolder;  // where the last file dialog started
     QStringList errors;
 
     CommandRig() {
         bt::FileDialogs dialogs;
-        dialogs.openFileName = [this](QWidget*) { return take(); };
-        dialogs.saveFileName = [this](QWidget*) { return take(); };
+        dialogs.openFileName = [this](QWidget*, const QString& folder) { return take(folder); };
+        dialogs.saveFileName = [this](QWidget*, const QString& folder) { return take(folder); };
         dialogs.errorBox = [this](QWidget*, const QString& text) { errors << text; };
         form.fileCommands().setFileDialogs(dialogs);
     }
-    QString take() {
+    QString take(const QString& folder) {
         ++dialogsShown;
+        startFolder = folder;
         return std::exchange(answer, QString());
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -539,6 +541,46 @@ class CommandsTest : public QObject {
         QVERIFY(rig.errors[0].contains(pdf));
         QCOMPARE(rig.message(), QStringLiteral("printing failed"));
         QVERIFY(!rig.form.session().animating);
+    }
+
+    // Each file dialog starts in the folder of the file chosen last in this run, whichever
+    // dialog chose it; a cancelled dialog leaves it, and a new window starts at home.
+    void dialogsStartInTheFolderUsedLast() {
+        CommandRig rig;
+        rig.show();
+        QTemporaryDir pdfDir;
+        const QString pdf = QDir(pdfDir.path()).filePath(QStringLiteral("report.pdf"));
+        QString pdfOffered;
+        bt::ReportPrinter::Dialogs dialogs;
+        dialogs.printersAvailable = [] { return false; };
+        dialogs.pdfFileName = [&](QWidget*, const QString& suggested) {
+            pdfOffered = suggested;
+            return pdf;
+        };
+        rig.form.fileCommands().setReportPrinter(std::make_unique<bt::ReportPrinter>(dialogs));
+        QDir(rig.dir.path()).mkdir(QStringLiteral("games"));
+        const QString games = rig.dir.filePath(QStringLiteral("games"));
+
+        rig.save(QDir(games).filePath(QStringLiteral("a.brtw")));
+        QCOMPARE(rig.startFolder, QDir::homePath());
+        rig.open(QString());  // cancelled
+        QCOMPARE(rig.startFolder, games);
+        rig.save(rig.path("b.brtw"));
+        QCOMPARE(rig.startFolder, games);
+        rig.open(QDir(games).filePath(QStringLiteral("a.brtw")));
+        QCOMPARE(rig.startFolder, rig.dir.path());
+        rig.click(rig.printIcon);
+        QCOMPARE(QFileInfo(pdfOffered).absolutePath(), games);
+        rig.open(QString());
+        QCOMPARE(rig.startFolder, pdfDir.path());
+        rig.click(rig.printerSetupIcon);
+        QCOMPARE(pdfOffered, pdf);
+        QCOMPARE(rig.dialogsShown, 5);
+
+        CommandRig next;
+        next.show();
+        next.open(QString());
+        QCOMPARE(next.startFolder, QDir::homePath());
     }
 };
 
