@@ -17,10 +17,10 @@
 
 #include "core/move_list.h"
 #include "core/puzzle.h"
-#include "ui/board_view.h"
-#include "ui/moves_panel.h"
-#include "ui/screen_view.h"
-#include "ui/session.h"
+#include "ui/board/board_view.h"
+#include "ui/board/moves_panel.h"
+#include "ui/board/screen_view.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
-#include "ui/board_view.h"
-#include "ui/moves_panel.h"
-#include "ui/screen_view.h"
-#include "ui/search_driver.h"
-#include "ui/session.h"
+#include "ui/board/board_view.h"
+#include "ui/board/moves_panel.h"
+#include "ui/board/screen_view.h"
+#include "ui/search/search_driver.h"
+#include "ui/session/session.h"
 
 namespace {
 

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -d '' files < <(git ls-files -z '*.cpp' '*.h')
 else
-    mapfile -d '' files < <(find core ui io controls tools tests bench resources \
+    mapfile -d '' files < <(find core ui io tools tests bench resources \
         \( -name '*.cpp' -o -name '*.h' \) -print0)
 fi
 if [ "${1:-}" = "--fix" ]; then

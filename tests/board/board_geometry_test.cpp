@@ -1,5 +1,5 @@
 // Board box of every level, slot rectangles and the hit test's edges.
-#include "ui/board_geometry.h"
+#include "ui/board/board_geometry.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include "board_rig.h"
-#include "ui/board_canvas.h"
-#include "ui/board_colors.h"
-#include "ui/shaded_frame.h"
+#include "ui/board/board_canvas.h"
+#include "ui/board/board_colors.h"
+#include "ui/paint/shaded_frame.h"
 
 using bt::BoardCanvas;
 using bt::PixelRect;

@@ -1,5 +1,5 @@
 // Widget tests of ButtonGrid: layout, clamping, hit test, hover, presses, events and pixels.
-#include "controls/button_grid.h"
+#include "ui/controls/button_grid.h"
 
 #include <QApplication>
 #include <QEnterEvent>

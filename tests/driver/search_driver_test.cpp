@@ -1,6 +1,6 @@
 // The search driver through its buttons: results, pause, reset, drawing and shutdown, each
 // checked against the search run directly on a copy of the game.
-#include "ui/search_driver.h"
+#include "ui/search/search_driver.h"
 
 #include <QSignalSpy>
 #include <QTest>

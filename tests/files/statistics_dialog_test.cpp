@@ -1,5 +1,5 @@
 // The statistics window: layout, values shown, where it opens and the one key that closes it.
-#include "ui/statistics_dialog.h"
+#include "ui/stats/statistics_dialog.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -5,8 +5,8 @@
 #include <QRegion>
 
 #include "core/game_state.h"
-#include "ui/board_canvas.h"
-#include "ui/cell_font.h"
+#include "ui/board/board_canvas.h"
+#include "ui/paint/cell_font.h"
 
 // The board of a game as the board view draws it after a level's set-up or a redraw of the
 // stacks, on a canvas that has drawn no board before.

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "board/board_rig.h"
-#include "controls/button_grid.h"
 #include "scale_compare.h"
-#include "ui/device_pixels.h"
+#include "ui/controls/button_grid.h"
+#include "ui/paint/device_pixels.h"
 #include "window/window_rig.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "board/board_rig.h"
 #include "board_reference.h"
 #include "scale_compare.h"
-#include "ui/cell_font.h"
-#include "ui/event_label.h"
+#include "ui/controls/event_label.h"
 #include "ui/help/help_render.h"
 #include "ui/help/help_window.h"
-#include "ui/picture.h"
+#include "ui/paint/cell_font.h"
+#include "ui/paint/picture.h"
 #include "window/window_rig.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "board/board_rig.h"
-#include "controls/button_grid.h"
-#include "ui/event_label.h"
+#include "ui/controls/button_grid.h"
+#include "ui/controls/event_label.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "tests/window/window_rig.h"
+#include "ui/controls/moves_limit_selector.h"
 #include "ui/help/help_window.h"
-#include "ui/moves_limit_selector.h"
-#include "ui/search_driver.h"
-#include "ui/statistics_dialog.h"
-#include "ui/window_messages.h"
+#include "ui/search/search_driver.h"
+#include "ui/stats/statistics_dialog.h"
+#include "ui/window/window_messages.h"
 
 namespace {
 

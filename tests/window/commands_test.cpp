@@ -16,10 +16,10 @@
 #include "io/puzzle_file.h"
 #include "io/puzzle_file_io.h"
 #include "io/report_printer.h"
-#include "ui/event_label.h"
-#include "ui/file_commands.h"
-#include "ui/moves_limit_selector.h"
-#include "ui/statistics_dialog.h"
+#include "ui/controls/event_label.h"
+#include "ui/controls/moves_limit_selector.h"
+#include "ui/stats/statistics_dialog.h"
+#include "ui/window/file_commands.h"
 #include "window_rig.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 #include "core/rating.h"
-#include "ui/event_label.h"
-#include "ui/moves_limit_selector.h"
-#include "ui/window_messages.h"
+#include "ui/controls/event_label.h"
+#include "ui/controls/moves_limit_selector.h"
+#include "ui/window/window_messages.h"
 #include "window_rig.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "core/move_list.h"
 #include "core/move_notation.h"
 #include "core/puzzle.h"
-#include "ui/board_colors.h"
-#include "ui/board_view.h"
-#include "ui/event_label.h"
-#include "ui/main_window.h"
-#include "ui/moves_limit_selector.h"
-#include "ui/moves_panel.h"
+#include "ui/board/board_colors.h"
+#include "ui/board/board_view.h"
+#include "ui/board/moves_panel.h"
+#include "ui/controls/event_label.h"
+#include "ui/controls/moves_limit_selector.h"
+#include "ui/window/main_window.h"
 
 struct WindowRig {
     bt::MainWindow form;

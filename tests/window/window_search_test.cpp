@@ -2,7 +2,7 @@
 #include <QDesktopServices>
 
 #include "core/solver.h"
-#include "ui/moves_limit_selector.h"
+#include "ui/controls/moves_limit_selector.h"
 #include "window_rig.h"
 
 // Generous: a sanitizer build on a busy machine searches many times slower.

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <string>
 
-#include "ui/cell_font.h"
 #include "ui/help/line_scramble.h"
+#include "ui/paint/cell_font.h"
 
 namespace bt {
 

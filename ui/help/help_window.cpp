@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "ui/device_pixels.h"
 #include "ui/help/help_render.h"
 #include "ui/help/help_store.h"
+#include "ui/paint/device_pixels.h"
 
 namespace bt {
 

@@ -1,0 +1,171 @@
+// Runs the solution search on a worker thread and turns its progress into the window's texts.
+#pragma once
+
+#include <QObject>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "core/game_state.h"
+#include "core/shortest_search.h"
+#include "core/solver.h"
+#include "ui/session/session.h"
+
+namespace bt {
+
+inline constexpr const char* kMsgStartSearch = "click \"go\" to start search";
+inline constexpr const char* kMsgSearching = "searching in progress...";
+inline constexpr const char* kMsgPaused = "pauze";
+inline constexpr const char* kMsgSolved = "puzzle solved";
+inline constexpr const char* kMsgNoSolution = "no solution";
+inline constexpr const char* kMsgNoMemory = "not enough memory for the shortest line";
+
+// The search as the window sees it. The numbers are the ones the state report and the
+// searchStopped signal carry.
+enum class SearchState : uint8_t { none = 0, running = 1, solved = 2, noSolution = 3 };
+
+// Which search the go button runs: the depth-first search with its pruning and rating test, or
+// the search that proves the shortest line under the player's rules.
+enum class SearchKind : uint8_t { firstLine, shortestLine };
+
+// "shortest line found: 37 moves"
+std::string shortestFoundText(int moves);
+
+// The window's controls the driver sets and reads. It computes nothing itself.
+class SearchDriverView {
+  public:
+    virtual ~SearchDriverView() = default;
+    virtual void setGoCaption(std::string_view caption) = 0;
+    virtual void setGoEnabled(bool enabled) = 0;
+    virtual void setMessage(std::string_view text) = 0;
+    // The running search's progress, which a notice on the message line may hold back a while.
+    virtual void setProgress(std::string_view text) { setMessage(text); }
+    virtual bool showMoves() const = 0;  // the "show moves" box
+    // The "shortest line" box, read when the search mode is entered.
+    virtual bool shortestLine() const { return false; }
+    // redrawStacks, showWholeBoard and showMoveList from `game`: while a search runs a snapshot
+    // of it, which the window keeps as the game it shows; otherwise the session's game.
+    virtual void showGame(const Game& game) = 0;
+};
+
+// The search mode's driver. From the go button on, the worker thread searches a copy of the
+// session's game; the window thread shows snapshots of it taken at slice boundaries and takes
+// the searched game back into the session once, when the stop is reported. Every public member
+// is for the window thread; the session must outlive the driver.
+class SearchDriver : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kCopyIntervalMs = 300;
+
+    SearchDriver(Session& session, SearchDriverView& view, int32_t sliceBudget = kSliceBudget,
+                 QObject* parent = nullptr);
+    // Stops a running search at its next slice boundary and joins the worker; tells the view
+    // nothing, so the view may already be gone. The session keeps the game it had.
+    ~SearchDriver() override;
+    SearchDriver(const SearchDriver&) = delete;
+    SearchDriver& operator=(const SearchDriver&) = delete;
+
+    SearchState searchState() const { return state_; }
+    // False at program start until the search mode is first entered, and while a search runs.
+    bool stopSearch() const { return stopSearch_; }
+    // A search runs: the session's game is a snapshot, and the mode may not change.
+    bool running() const { return state_ == SearchState::running; }
+
+    void enterSearchMode();
+    // The go button in the search mode: start or continue, or ask a running search to pause.
+    void onGoClicked();
+    // The reset button in the search mode, start position included. While a search runs the
+    // start position goes back under it at the next slice boundary, with no move held fixed,
+    // and it carries on.
+    void resetSearch();
+    // Pauses a running search at its next slice boundary and returns once the searched game is
+    // back in the session, with the pause reported. Returns at once when no search runs.
+    void pauseAndWait();
+    // Runs `use` on the searched game held at a slice boundary and lets the search go on
+    // afterwards as if nothing had happened: nothing is reported or shown. A search that ended,
+    // or was asked to pause, meanwhile reports that first, and `use` gets the session's game,
+    // as it does when no search runs.
+    void whileHeld(const std::function<void(const Game&)>& use);
+    // Only while no search runs.
+    void clearSearchCounters();
+
+    // Pause at the first slice boundary where trialMoves has reached `trials`; 0 never.
+    void setStopAfter(int64_t trials);
+    // The memory the shortest-line search takes when it first runs; before that only.
+    void setShortestMemory(std::size_t bytes) { shortestMemory_ = bytes; }
+    SearchKind searchKind() const { return kind_; }
+
+  signals:
+    // The search has stopped and its game is the session's: static_cast<int>(SearchState).
+    void searchStopped(int searchState);
+
+  private:
+    // What the window asks of the worker; taken at the next slice boundary.
+    enum class Request : uint8_t { none = 0, pause = 1, reset = 2, quit = 4 };
+    friend constexpr Request operator|(Request a, Request b) {
+        return static_cast<Request>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+    }
+    friend constexpr bool has(Request set, Request r) {
+        return (static_cast<uint8_t>(set) & static_cast<uint8_t>(r)) != 0;
+    }
+    // Who holds searched_: the window thread (idle) or the worker (searching).
+    enum class Worker : uint8_t { idle, searching };
+
+    // What the worker has to tell the window, taken by one queued call at a time.
+    struct News {
+        bool posted = false;  // a call of takeNews is queued
+        std::optional<SliceResult> stopped;
+        bool haveSnapshot = false;
+        bool snapshotAfterReset = false;  // shown even with "show moves" off
+        int lowerBound = 0;               // the shortest-line search's, proven so far
+        Game snapshot;
+    };
+
+    bool askWorker(Request request);
+    void startSearch();
+    void workerLoop();
+    SliceResult shortestSlice();
+    void postNews();
+    void takeNews();
+    void reportStop(SliceResult result);
+
+    Session& session_;
+    SearchDriverView& view_;
+    const int32_t sliceBudget_;
+
+    // Window thread only.
+    SearchState state_ = SearchState::none;
+    bool stopSearch_ = false;
+    Game shown_;  // the snapshot handed to the view
+
+    // Shared with the worker, guarded by mutex_.
+    std::mutex mutex_;
+    std::condition_variable wake_;  // worker: a search to run, or quit
+    std::condition_variable idle_;  // window: the worker let go of searched_
+    Worker worker_ = Worker::idle;
+    bool runRequested_ = false;
+    Request requests_ = Request::none;
+    int64_t stopAfter_ = 0;
+    News news_;
+    Game searched_;  // the game the search works on: the worker's while it searches
+
+    // Like searched_, the worker's while it searches. The shortest-line search starts from the
+    // fixed moves and keeps its best line so far written into searched_.
+    SearchKind kind_ = SearchKind::firstLine;
+    std::size_t shortestMemory_ = kDefaultShortestMemory;
+    std::unique_ptr<ShortestSearch> shortest_;  // made on the worker, when first needed
+    bool shortestAfresh_ = true;  // the next run starts it from searched_'s fixed moves
+    Game shortestFrom_;           // the position it started from
+
+    std::thread thread_;
+};
+
+}  // namespace bt
