@@ -98,6 +98,59 @@ void HelpLineRenderer::drawCharacter(uint16_t x, int top, char ch) {
     canvas.drawText(x, top + metrics.ascent(), QString(glyph));
 }
 
+// One escape letter of the help text: a font, a mark colour, a tab stop or a key box.
+void HelpLineRenderer::applyEscape(char letter, uint16_t& x, uint16_t y, int& yShift) {
+    switch (letter) {
+        case 'B':
+            setFontHeight(17);
+            yShift = 7;
+            break;
+        case 'F':
+            bold = true;
+            italic = false;
+            applyFont();
+            break;
+        case 'I':
+            italic = true;
+            bold = false;
+            applyFont();
+            break;
+        case 'L':
+            setFontHeight(24);
+            yShift = 0;
+            break;
+        case 'M':
+            brushColor = markColor;
+            brushSolid = true;
+            break;
+        case 'N':
+            bold = false;
+            italic = false;
+            brushColor = pageColor;
+            brushSolid = false;
+            setFontHeight(20);
+            drawBoxMark(0, x, y);
+            yShift = 0;
+            break;
+        case 'P':
+            setFontHeight(17);
+            yShift = -5;
+            break;
+        case 'S':
+            setFontHeight(17);
+            yShift = 0;
+            break;
+        case 'T':
+            x = static_cast<uint16_t>(x / helpTabWidth * helpTabWidth + helpTabWidth);
+            break;
+        case '[':
+            drawBoxMark(1, x, y);
+            break;
+        default:
+            break;
+    }
+}
+
 void HelpLineRenderer::renderLine(std::string_view stored, uint8_t lineNr) {
     const std::string text = descramble(stored);
     if (lineNr == 0) {
@@ -115,56 +168,8 @@ void HelpLineRenderer::renderLine(std::string_view stored, uint8_t lineNr) {
             escapePending = true;
         } else if (escapePending) {
             escapePending = false;
-            const char letter = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-            switch (letter) {
-                case 'B':
-                    setFontHeight(17);
-                    yShift = 7;
-                    break;
-                case 'F':
-                    bold = true;
-                    italic = false;
-                    applyFont();
-                    break;
-                case 'I':
-                    italic = true;
-                    bold = false;
-                    applyFont();
-                    break;
-                case 'L':
-                    setFontHeight(24);
-                    yShift = 0;
-                    break;
-                case 'M':
-                    brushColor = markColor;
-                    brushSolid = true;
-                    break;
-                case 'N':
-                    bold = false;
-                    italic = false;
-                    brushColor = pageColor;
-                    brushSolid = false;
-                    setFontHeight(20);
-                    drawBoxMark(0, x, y);
-                    yShift = 0;
-                    break;
-                case 'P':
-                    setFontHeight(17);
-                    yShift = -5;
-                    break;
-                case 'S':
-                    setFontHeight(17);
-                    yShift = 0;
-                    break;
-                case 'T':
-                    x = static_cast<uint16_t>(x / helpTabWidth * helpTabWidth + helpTabWidth);
-                    break;
-                case '[':
-                    drawBoxMark(1, x, y);
-                    break;
-                default:
-                    break;
-            }
+            applyEscape((ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch, x, y,
+                        yShift);
         } else {
             drawCharacter(x, y + yShift, ch);
             drawBoxMark(2, x, y);

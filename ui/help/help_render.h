@@ -40,6 +40,7 @@ class HelpLineRenderer {
     void setFontHeight(int cellHeight);
     void applyFont();
     void penLine(int x1, int y1, int x2, int y2);
+    void applyEscape(char letter, uint16_t& x, uint16_t y, int& yShift);
     void drawCharacter(uint16_t x, int top, char ch);
 
     QPainter& canvas;
