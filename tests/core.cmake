@@ -11,5 +11,5 @@ add_executable(core_tests
     core/shortest_search_test.cpp
     core/solver_test.cpp
 )
-target_link_libraries(core_tests PRIVATE bricktowers_core GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE bricktowers_shortest GTest::gtest_main)
 gtest_discover_tests(core_tests)

@@ -16,7 +16,7 @@
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
-#include "core/shortest_search.h"
+#include "core/shortest/shortest_search.h"
 #include "core/solver.h"
 #include "io/puzzle_file_io.h"
 

@@ -7,10 +7,10 @@
 
 #include "core/game_view.h"
 #include "core/move_list.h"
-#include "core/position_verdict.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/search_text.h"
+#include "core/shortest/position_verdict.h"
 
 namespace bt {
 

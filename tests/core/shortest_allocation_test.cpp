@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/position_verdict.h"
-#include "core/shortest_search.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/shortest_search.h"
 #include "game_fixture.h"
 
 namespace {

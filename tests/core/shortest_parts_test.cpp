@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "breadth_first.h"
-#include "core/dead_position.h"
-#include "core/lower_bound.h"
 #include "core/move_list.h"
-#include "core/packed_position.h"
-#include "core/position_key.h"
 #include "core/puzzle.h"
-#include "core/shortest_search.h"
-#include "core/transposition_table.h"
+#include "core/shortest/dead_position.h"
+#include "core/shortest/lower_bound.h"
+#include "core/shortest/packed_position.h"
+#include "core/shortest/position_key.h"
+#include "core/shortest/shortest_search.h"
+#include "core/shortest/transposition_table.h"
 #include "game_fixture.h"
 
 namespace bt {

@@ -1,6 +1,6 @@
 // The shortest-line search against plain breadth-first search, the reference numbers of moves of
 // levels 1 to 5, the player's fixed moves, slicing, and what it writes into the game.
-#include "core/shortest_search.h"
+#include "core/shortest/shortest_search.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 
 #include "core/move_notation.h"
-#include "core/position_verdict.h"
-#include "core/shortest_search.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/shortest_search.h"
 #include "window_rig.h"
 
 namespace {

@@ -21,13 +21,13 @@
 #include <new>
 
 #include "beam_search.h"
-#include "cycle_timer.h"
+#include "core/cycle_timer.h"
+#include "core/move_list.h"
+#include "core/puzzle.h"
 #include "dead_position.h"
 #include "lower_bound.h"
-#include "move_list.h"
 #include "packed_position.h"
 #include "position_key.h"
-#include "puzzle.h"
 #include "transposition_table.h"
 
 namespace bt {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game_state.h"
+#include "core/game_state.h"
 
 namespace bt {
 
