@@ -1,4 +1,6 @@
 // bricktowers-solve: sets up a level as the game does, makes the player's moves and searches.
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -42,7 +44,8 @@ constexpr const char* kUsage =
     "result \"shortest\" when no line within the limit is shorter, \"best so far\" when stopped\n"
     "earlier by --max-seconds or --max-positions (the line is the best found, and no line has\n"
     "fewer moves than the lower bound), \"no solution\" when no line within the limit exists.\n"
-    "--memory caps the memory it takes (default 512).\n";
+    "--memory caps the memory it takes in MiB (default: half the machine's memory; a search\n"
+    "takes only the part its level needs: 1 MiB on level 1, 32 on level 4, 4096 on level 7).\n";
 
 struct Options {
     int level = 0;
@@ -55,7 +58,7 @@ struct Options {
     std::string save;            // write the game here after the search
     bool shortest = false;       // the shortest-line search instead of the game's own search
     double maxSeconds = 0;       // 0: no time limit
-    int64_t memoryMiB = 512;
+    int64_t memoryMiB = 0;       // 0: half the machine's memory
     bool help = false;
 };
 
@@ -247,12 +250,19 @@ bool saveGame(const Options& options, const bt::Game& game) {
 // line found, as after the game's own search. Returns the exit status.
 int searchShortest(const Options& options, bt::Game& game) {
     std::unique_ptr<bt::ShortestSearch> search;
+    std::size_t memoryBytes = static_cast<std::size_t>(options.memoryMiB) << 20;
+    if (memoryBytes == 0) {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageBytes = sysconf(_SC_PAGESIZE);
+        memoryBytes = pages > 0 && pageBytes > 0 ? static_cast<std::size_t>(pages) *
+                                                       static_cast<std::size_t>(pageBytes) / 2
+                                                 : bt::kDefaultShortestMemory;
+    }
     try {
-        search =
-            std::make_unique<bt::ShortestSearch>(static_cast<std::size_t>(options.memoryMiB) << 20);
+        search = std::make_unique<bt::ShortestSearch>(memoryBytes);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "bricktowers-solve: --memory: cannot take %lld MiB\n",
-                     static_cast<long long>(options.memoryMiB));
+                     static_cast<long long>(memoryBytes >> 20));
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();

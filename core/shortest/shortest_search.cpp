@@ -10,7 +10,8 @@
 // in the bound learnt, so every stored bound stays true for every later search, and the table
 // serves one search after another. Positions that a symmetry of the start position maps onto
 // each other share their table entry; positions whose every way out is unsolvable are marked
-// unsolvable for good.
+// unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
+// in one order only; where no move can lower a position's bound, the position needs a move more.
 //
 // A search from a given position explores the same positions in the same order however its
 // work is sliced: all its state lives in this object, and a slice ends only between positions.
@@ -40,6 +41,28 @@ std::size_t beamShare(std::size_t memoryBytes) {
     return std::min<std::size_t>(memoryBytes / 8, std::size_t{32} << 20);
 }
 
+// The table a level's searches fill: the positions they learn about grow about fourfold a colour
+// (measured on levels 1 to 5); more only spreads them thinner.
+std::size_t tableBytesFor(int colors) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    switch (colors) {
+        case 3:
+            return kMiB;
+        case 4:
+            return 2 * kMiB;
+        case 5:
+            return 8 * kMiB;
+        case 6:
+            return 32 * kMiB;
+        case 7:
+            return 256 * kMiB;
+        case 8:
+            return 2048 * kMiB;
+        default:
+            return 4096 * kMiB;
+    }
+}
+
 // The first search for a line tries narrow beams first and widens them until one finds a line:
 // a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
 // tries with another order among equals serve better than one wide beam.
@@ -61,7 +84,9 @@ int bitWidth(int64_t x) {
 class ShortestSearch::Impl {
   public:
     explicit Impl(std::size_t memoryBytes)
-        : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {}
+        : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {
+        table_.fit(tableBytesFor(3));  // the least a level needs, until a search says which
+    }
 
     void start(const Game& g, ShortestGoal goal);
     ShortestOutcome run(int64_t budget);
@@ -75,17 +100,23 @@ class ShortestSearch::Impl {
         uint8_t srcCost[kMaxPositionMoves];  // what the two stacks add to the bound after it
         uint8_t dstCost[kMaxPositionMoves];
         PositionKey childKey[kMaxPositionMoves];
+        // Proven: the moves that solve this position by way of move k, at least (once k is done).
+        int16_t via[kMaxPositionMoves];
+        // Where a move stands in move[]: 1 + its index, 0 when it is not there.
+        uint8_t indexOf[2][kMaxStacks][kMaxStacks] = {};
         int count = 0;
         int next = 0;
         int minExceed = kNone;
-        int bound = 0;     // the position's static lower bound
-        int known = 0;     // its lower bound when it was entered: static or learnt
-        int back = kNone;  // moves that solve it by way of the position before it, at least
+        int bound = 0;        // the position's static lower bound
+        int known = 0;        // its lower bound when it was entered: static or learnt
+        int back = kNone;     // moves that solve it by way of the position before it, at least
+        int skipped = kNone;  // the same by way of the moves left to the other order, at least
         PositionKey key;
         int64_t positionsAtEntry = 0;
     };
 
     void generate(Frame& f);
+    bool childGains(const PackedMove& m, int srcCost, int dstCost);
     void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
     void undoMove(const PackedMove& m, int depth);
     void startPass();
@@ -136,6 +167,7 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     // What was learnt about positions of another level is of no use any more; positions of
     // the same level keep their rank, since the searches of one game share most of them.
     if (root_.colors() != tableColors_) {
+        table_.fit(tableBytesFor(root_.colors()));
         table_.nextGeneration();
         tableColors_ = root_.colors();
     }
@@ -163,7 +195,7 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
         finish(ShortestOutcome::noSolution);
         return;
     }
-    lowerBound_ = std::max(h, learnt);
+    lowerBound_ = std::max(hasGainingMove(root_, cost_, stackBounds_) ? h : h + 1, learnt);
     if (lowerBound_ > remaining_) {
         finish(ShortestOutcome::noSolution);
         return;
@@ -192,9 +224,21 @@ void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
 // The move that takes back the move made last is left out: it leads to the position the search
 // came from, which is being searched with more moves to spare. The bound learnt here must still
 // hold for any line, so that way out counts with what is known about that position.
+//
+// Moves on four different stacks commute: either order leads to the same position. Of two such
+// moves the position before them tries the one it orders first; after the other one, that one is
+// left out, since the position it leads to was reached the other way. The bound learnt here still
+// counts that way out, with what the position before learnt about it.
 void ShortestSearch::Impl::generate(Frame& f) {
     f.back = kNone;
+    f.skipped = kNone;
+    for (int i = 0; i < f.count; ++i)
+        f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = 0;
     const PackedMove* last = depth_ > 0 ? &path_[depth_ - 1] : nullptr;
+    const Frame* before = depth_ > 0 ? &frames_[depth_ - 1] : nullptr;
+    // The moves the position before this one tried ahead of the move that led here.
+    const int lastIndex = before != nullptr ? before->next - 1 : 0;
+    const unsigned lastStacks = last != nullptr ? (1u << last->src | 1u << last->dst) : 0;
     const int n = pos_.colors();
     const int rows = pos_.rows();
     unsigned topMask[kMaxColors + 1] = {};
@@ -219,6 +263,16 @@ void ShortestSearch::Impl::generate(Frame& f) {
                     last->count == count) {
                     f.back = 1 + frames_[depth_ - 1].known;
                     continue;
+                }
+                if ((lastStacks >> src & 1u) == 0 && (lastStacks >> dst & 1u) == 0 &&
+                    before != nullptr) {
+                    const int j = before->indexOf[count - 1][src][dst] - 1;
+                    if (j >= 0 && j < lastIndex) {
+                        // Solving this position that way solves the one before it by way of
+                        // move j with one move more at most.
+                        f.skipped = std::min(f.skipped, before->via[j] - 1);
+                        continue;
+                    }
                 }
                 const int dstCost =
                     stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
@@ -250,6 +304,8 @@ void ShortestSearch::Impl::generate(Frame& f) {
         f.dstCost[j] = dc;
     }
     f.count = k;
+    for (int i = 0; i < k; ++i)
+        f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = static_cast<uint8_t>(i + 1);
     f.next = 0;
     f.minExceed = kNone;
     // The table is asked about every child the bound lets through; fetching their entries now
@@ -259,6 +315,20 @@ void ShortestSearch::Impl::generate(Frame& f) {
         f.childKey[i] = keys_.keyAfter(pos_, f.move[i]);
         table_.prefetch(f.childKey[i]);
     }
+}
+
+// Whether some move after m lowers the bound (hasGainingMove), the keys left alone.
+bool ShortestSearch::Impl::childGains(const PackedMove& m, int srcCost, int dstCost) {
+    const int savedSrc = cost_[m.src];
+    const int savedDst = cost_[m.dst];
+    pos_.apply(m);
+    cost_[m.src] = srcCost;
+    cost_[m.dst] = dstCost;
+    const bool gains = hasGainingMove(pos_, cost_, stackBounds_);
+    cost_[m.src] = savedSrc;
+    cost_[m.dst] = savedDst;
+    pos_.undo(m);
+    return gains;
 }
 
 void ShortestSearch::Impl::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
@@ -319,6 +389,7 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
             const int g = depth_ + 1;
             if (g + childBound > threshold_) {
                 f.minExceed = std::min(f.minExceed, g + childBound);
+                f.via[i] = static_cast<int16_t>(1 + childBound);
                 continue;
             }
             const PackedMove m = f.move[i];
@@ -337,6 +408,14 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
             const int bound = std::max(childBound, learnt);
             if (learnt == kUnsolvable || g + bound > threshold_) {
                 if (learnt != kUnsolvable) f.minExceed = std::min(f.minExceed, g + bound);
+                f.via[i] = static_cast<int16_t>(1 + bound);
+                continue;
+            }
+            // A child on the threshold from which no move lowers the bound needs a move more.
+            if (bound == childBound && g + bound == threshold_ &&
+                !childGains(m, f.srcCost[i], f.dstCost[i])) {
+                f.minExceed = std::min(f.minExceed, g + bound + 1);
+                f.via[i] = static_cast<int16_t>(2 + bound);
                 continue;
             }
             applyMove(m, depth_, f.srcCost[i], f.dstCost[i]);
@@ -352,7 +431,7 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
         }
         // Every move of this position is looked at: what the pass learnt about it is stored.
         int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
-        bound = std::min(bound, f.back);
+        bound = std::min({bound, f.back, f.skipped});
         table_.store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
         if (depth_ == 0) {
             if (endPass()) return outcome_;
@@ -363,6 +442,7 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
         undoMove(path_[depth_], depth_);
         Frame& parent = frames_[depth_];
         parent.minExceed = std::min(parent.minExceed, least);
+        parent.via[parent.next - 1] = static_cast<int16_t>(1 + std::max(bound, f.known));
     }
 }
 

@@ -18,19 +18,24 @@ uint64_t checkOf(const PositionKey& k) {
 }  // namespace
 
 TranspositionTable::TranspositionTable(std::size_t bytes) {
-    bucketCount_ = std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, std::size_t{1} << 31);
-    mappedBytes_ = bucketCount_ * sizeof(Bucket);
+    reservedBuckets_ = std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, std::size_t{1} << 31);
+    mappedBytes_ = reservedBuckets_ * sizeof(Bucket);
     // Fresh pages come zeroed from the system as they are first touched. Large pages spare the
-    // address translation a miss on nearly every lookup in a table this size.
-    memory_ =
-        mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // address translation a miss on nearly every lookup in a large table.
+    memory_ = mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory_ == MAP_FAILED) throw std::bad_alloc();
     madvise(memory_, mappedBytes_, MADV_HUGEPAGE);
     buckets_ = static_cast<Bucket*>(memory_);
-    // Touching every page now takes the memory at once: no slice of a search waits later for
-    // the system to hand out and clear pages.
-    auto* page = static_cast<volatile char*>(memory_);
-    for (std::size_t at = 0; at < mappedBytes_; at += 4096) page[at] = 0;
+    bucketCount_ = reservedBuckets_;
+}
+
+void TranspositionTable::fit(std::size_t bytes) {
+    const std::size_t count = std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, reservedBuckets_);
+    if (count == bucketCount_) return;
+    // Clearing the part takes its pages now and forgets positions filed under the old size.
+    bucketCount_ = count;
+    clear();
 }
 
 TranspositionTable::~TranspositionTable() {
@@ -79,6 +84,10 @@ void TranspositionTable::clear() {
 }
 
 std::size_t TranspositionTable::bytes() const {
+    return bucketCount_ * sizeof(Bucket);
+}
+
+std::size_t TranspositionTable::reservedBytes() const {
     return mappedBytes_;
 }
 
