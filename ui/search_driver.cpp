@@ -228,7 +228,9 @@ void SearchDriver::workerLoop() {
 // One slice of the shortest-line search, on the worker. The searched game shows the position
 // after the fixed moves with the best line so far, and counts the search's positions and time.
 SliceResult SearchDriver::shortestSlice() {
-    if (!shortest_) shortest_ = makeShortestSearch(shortestMemory_);
+    // Helper threads on every core the machine has; the driver's slices stay as they were.
+    if (!shortest_)
+        shortest_ = makeShortestSearch(shortestMemory_, std::size_t{16} << 20, machineThreads());
     if (!shortest_) return sliceNoSolution;  // reported as the memory it lacks
     if (shortestAfresh_) {
         shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);

@@ -18,8 +18,13 @@
 #include "shortest_search.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "beam_search.h"
 #include "core/cycle_timer.h"
@@ -81,19 +86,34 @@ int bitWidth(int64_t x) {
 
 }  // namespace
 
-class ShortestSearch::Impl {
+// One depth-first pass of iterative deepening after another from one root, on an explicit
+// stack: the search runs one, and so does each helper thread, all on one table.
+class Deepening {
   public:
-    explicit Impl(std::size_t memoryBytes)
-        : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {
-        table_.fit(tableBytesFor(3));  // the least a level needs, until a search says which
-    }
+    enum class Step : uint8_t {
+        budgetSpent,
+        lineFound,  // path() holds a line of lineLength() moves within the threshold
+        passOver,   // every line needs more than the threshold: at least leastAbove()
+    };
 
-    void start(const Game& g, ShortestGoal goal);
-    ShortestOutcome run(int64_t budget);
-    bool writeLine(Game& g) const;
+    void setTable(TranspositionTable* table) { table_ = table; }
+    // Searches from `root`, keys of the group `keys` holds (reset to root).
+    void reset(const PackedPosition& root, const SymmetricKeys& keys);
+    int rootBound() const { return frames_[0].bound; }  // the static bound
+    bool rootGains() { return hasGainingMove(pos_, cost_, stackBounds_); }
+    PositionKey rootKey() const { return keys_.key(); }
+    // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.
+    void startPass(int threshold, int known);
+    Step run(int64_t& budget);
 
-    enum class Phase { beam, deepening, done };
+    const PackedMove* path() const { return path_; }
+    int lineLength() const { return lineLength_; }
+    int leastAbove() const { return frames_[0].minExceed; }  // kNone: every way out is dead
+    int threshold() const { return threshold_; }
+    int64_t positions() const { return positions_; }
+    void clearPositions() { positions_ = 0; }
 
+  private:
     struct Frame {
         PackedMove move[kMaxPositionMoves];
         uint8_t childBound[kMaxPositionMoves];
@@ -119,51 +139,110 @@ class ShortestSearch::Impl {
     bool childGains(const PackedMove& m, int srcCost, int dstCost);
     void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
     void undoMove(const PackedMove& m, int depth);
+
+    TranspositionTable* table_ = nullptr;
+    PackedPosition pos_;
+    SymmetricKeys keys_;
+    StackBoundCache stackBounds_;
+    int cost_[kMaxStacks] = {};
+    int savedCost_[kMoveListSize + 2][2] = {};
+    int threshold_ = 0;
+    int depth_ = 0;
+    int lineLength_ = 0;
+    int64_t positions_ = 0;
+    PackedMove path_[kMoveListSize + 2];
+    Frame frames_[kMoveListSize + 2];
+};
+
+// A thread that runs passes ahead of the search's own, a move or more above its threshold, while
+// the search runs: the bounds it learns cut the search's pass, and a line it meets is taken.
+class HelperThread {
+  public:
+    explicit HelperThread(ShortestSearch::Impl& owner);
+    ~HelperThread() { thread_.join(); }  // after the owner has asked it to quit
+    HelperThread(const HelperThread&) = delete;
+    HelperThread& operator=(const HelperThread&) = delete;
+
+    int64_t positions() const { return positions_.load(std::memory_order_relaxed); }
+    void clearPositions() { positions_.store(0, std::memory_order_relaxed); }
+
+  private:
+    void work();
+
+    ShortestSearch::Impl& owner_;
+    Deepening deep_;
+    std::atomic<int64_t> positions_{0};
+    std::thread thread_;
+};
+
+class ShortestSearch::Impl {
+  public:
+    Impl(std::size_t memoryBytes, int threads);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void start(const Game& g, ShortestGoal goal);
+    ShortestOutcome run(int64_t budget);
+    bool writeLine(Game& g) const;
+
+    enum class Phase { beam, deepening, done };
+
     void startPass();
     bool endPass();
     void finish(ShortestOutcome o);
     void takeLine(const PackedMove* moves, int count);
     ShortestOutcome deepen(int64_t& budget);
+    void setHelpersWorking(bool working);
+    void takeHelperLine();
+    int64_t helperPositions() const;
 
     BeamSearch beam_;
     TranspositionTable table_;
+    Deepening main_;
 
     ShortestGoal goal_ = ShortestGoal::shortest;
     Phase phase_ = Phase::done;
     ShortestOutcome outcome_ = ShortestOutcome::noSolution;
     ShortestLine line_;
     int fixed_ = 0;
-    int remaining_ = 0;   // moves the limit leaves after the fixed ones
-    int lowerBound_ = 0;  // moves after the fixed ones
-    int64_t positions_ = 0;
+    int remaining_ = 0;      // moves the limit leaves after the fixed ones
+    int lowerBound_ = 0;     // moves after the fixed ones
+    int64_t positions_ = 0;  // the beam's
     int64_t cycles_ = 0;
 
     PackedPosition root_;
-    PackedPosition pos_;
     SymmetricKeys keys_;
-    StackBoundCache stackBounds_;
-    int cost_[kMaxStacks] = {};
-    int savedCost_[kMoveListSize + 2][2] = {};
     int tableColors_ = 0;  // the level whose positions the table holds
     int threshold_ = 0;
-    int depth_ = 0;
     int beamTry_ = 0;
-    PackedMove path_[kMoveListSize + 2];
-    Frame frames_[kMoveListSize + 2];
+
+    // Shared with the helpers, under `lock_`.
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable parked_;
+    bool working_ = false;  // the search is in run(): helpers may work
+    bool quit_ = false;
+    std::atomic<uint64_t> task_{0};  // changes with the root or the threshold
+    int helperThreshold_ = 0;        // 0: nothing to do
+    int helperKnown_ = 0;            // the root's bound when the task was set
+    int busy_ = 0;                   // helpers not parked
+    std::atomic<bool> stop_{false};  // asks working helpers to park at once
+    ShortestLine helperLine_;        // the shortest line a helper met, moves after the fixed ones
+    std::vector<std::unique_ptr<HelperThread>> helpers_;
 };
 
 void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     goal_ = goal;
     positions_ = 0;
     cycles_ = 0;
+    main_.clearPositions();
     fixed_ = g.moveNr - 1;
     line_.length = 0;
     for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
     // The move list holds the line: no line is longer than it, whatever the limit says.
     remaining_ = std::min<int>(g.maxMoves, kMoveListSize) - fixed_;
     root_ = PackedPosition::fromGame(g);
-    pos_ = root_;
-    depth_ = 0;
     // What was learnt about positions of another level is of no use any more; positions of
     // the same level keep their rank, since the searches of one game share most of them.
     if (root_.colors() != tableColors_) {
@@ -171,15 +250,20 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
         table_.nextGeneration();
         tableColors_ = root_.colors();
     }
+    {
+        // The helpers are parked (outside run()); they start on this root with the first pass.
+        const std::lock_guard<std::mutex> hold(lock_);
+        ++task_;
+        helperThreshold_ = 0;
+        helperLine_.length = 0;
+    }
+    for (const auto& h : helpers_) h->clearPositions();
 
     Relabelling group[kMaxSymmetries];
     keys_.setGroup(group, symmetriesOf(root_, group));
     keys_.reset(root_);
-    int h = 0;
-    for (int s = 0; s < root_.colors(); ++s) {
-        cost_[s] = stackLowerBound(root_.word(s), root_.height(s), s + 1);
-        h += cost_[s];
-    }
+    main_.reset(root_, keys_);
+    const int h = main_.rootBound();
     lowerBound_ = h;
     if (h == 0) {
         line_.length = fixed_;
@@ -195,12 +279,11 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
         finish(ShortestOutcome::noSolution);
         return;
     }
-    lowerBound_ = std::max(hasGainingMove(root_, cost_, stackBounds_) ? h : h + 1, learnt);
+    lowerBound_ = std::max(main_.rootGains() ? h : h + 1, learnt);
     if (lowerBound_ > remaining_) {
         finish(ShortestOutcome::noSolution);
         return;
     }
-    frames_[0].bound = h;
     outcome_ = ShortestOutcome::searching;
     beamTry_ = 0;
     beam_.start(root_, remaining_,
@@ -229,7 +312,7 @@ void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
 // moves the position before them tries the one it orders first; after the other one, that one is
 // left out, since the position it leads to was reached the other way. The bound learnt here still
 // counts that way out, with what the position before learnt about it.
-void ShortestSearch::Impl::generate(Frame& f) {
+void Deepening::generate(Frame& f) {
     f.back = kNone;
     f.skipped = kNone;
     for (int i = 0; i < f.count; ++i)
@@ -313,12 +396,12 @@ void ShortestSearch::Impl::generate(Frame& f) {
     const int g = depth_ + 1;
     for (int i = 0; i < k && g + f.childBound[i] <= threshold_; ++i) {
         f.childKey[i] = keys_.keyAfter(pos_, f.move[i]);
-        table_.prefetch(f.childKey[i]);
+        table_->prefetch(f.childKey[i]);
     }
 }
 
 // Whether some move after m lowers the bound (hasGainingMove), the keys left alone.
-bool ShortestSearch::Impl::childGains(const PackedMove& m, int srcCost, int dstCost) {
+bool Deepening::childGains(const PackedMove& m, int srcCost, int dstCost) {
     const int savedSrc = cost_[m.src];
     const int savedDst = cost_[m.dst];
     pos_.apply(m);
@@ -331,7 +414,7 @@ bool ShortestSearch::Impl::childGains(const PackedMove& m, int srcCost, int dstC
     return gains;
 }
 
-void ShortestSearch::Impl::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
+void Deepening::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
     keys_.toggle(pos_, m);
     pos_.apply(m);
     savedCost_[depth][0] = cost_[m.src];
@@ -340,50 +423,41 @@ void ShortestSearch::Impl::applyMove(const PackedMove& m, int depth, int srcCost
     cost_[m.dst] = dstCost;
 }
 
-void ShortestSearch::Impl::undoMove(const PackedMove& m, int depth) {
+void Deepening::undoMove(const PackedMove& m, int depth) {
     pos_.undo(m);
     keys_.toggle(pos_, m);
     cost_[m.src] = savedCost_[depth][0];
     cost_[m.dst] = savedCost_[depth][1];
 }
 
-void ShortestSearch::Impl::startPass() {
+void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
+    pos_ = root;
+    keys_ = keys;
+    depth_ = 0;
+    int h = 0;
+    for (int s = 0; s < root.colors(); ++s) {
+        cost_[s] = stackLowerBound(root.word(s), root.height(s), s + 1);
+        h += cost_[s];
+    }
+    frames_[0].bound = h;
+}
+
+// Starts at the root (where a pass ends, and where reset() leaves the search).
+void Deepening::startPass(int threshold, int known) {
+    threshold_ = threshold;
+    depth_ = 0;
     Frame& f = frames_[0];
     f.key = keys_.key();
-    f.known = lowerBound_;
+    f.known = known;
     f.positionsAtEntry = positions_;
     generate(f);
-    depth_ = 0;
 }
 
-// The root's moves are all looked at: the pass proves that no line has `threshold_` moves or
-// fewer. True when the search is over.
-bool ShortestSearch::Impl::endPass() {
-    const int least = frames_[0].minExceed;
-    if (least == kNone) {
-        lowerBound_ = kUnsolvable;
-        finish(ShortestOutcome::noSolution);
-        return true;
-    }
-    lowerBound_ = std::max(lowerBound_, least);
-    if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
-        finish(ShortestOutcome::shortest);
-        return true;
-    }
-    if (lowerBound_ > remaining_ || goal_ == ShortestGoal::anyLine) {
-        finish(ShortestOutcome::noSolution);
-        return true;
-    }
-    threshold_ = lowerBound_;
-    startPass();
-    return false;
-}
-
-ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
+Deepening::Step Deepening::run(int64_t& budget) {
     for (;;) {
         Frame& f = frames_[depth_];
         if (f.next < f.count) {
-            if (budget <= 0) return ShortestOutcome::searching;
+            if (budget <= 0) return Step::budgetSpent;
             const int i = f.next++;
             const int childBound = f.childBound[i];
             const int g = depth_ + 1;
@@ -397,14 +471,11 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
             --budget;
             if (childBound == 0) {
                 path_[depth_] = m;
-                takeLine(path_, g);
-                if (goal_ == ShortestGoal::shortest) lowerBound_ = g;
-                finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
-                                                       : ShortestOutcome::lineFound);
-                return outcome_;
+                lineLength_ = g;
+                return Step::lineFound;
             }
             const PositionKey key = f.childKey[i];
-            const int learnt = table_.bound(key);
+            const int learnt = table_->bound(key);
             const int bound = std::max(childBound, learnt);
             if (learnt == kUnsolvable || g + bound > threshold_) {
                 if (learnt != kUnsolvable) f.minExceed = std::min(f.minExceed, g + bound);
@@ -432,11 +503,8 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
         // Every move of this position is looked at: what the pass learnt about it is stored.
         int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
         bound = std::min({bound, f.back, f.skipped});
-        table_.store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
-        if (depth_ == 0) {
-            if (endPass()) return outcome_;
-            continue;
-        }
+        table_->store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
+        if (depth_ == 0) return Step::passOver;
         const int least = f.minExceed;
         --depth_;
         undoMove(path_[depth_], depth_);
@@ -446,9 +514,62 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
     }
 }
 
+void ShortestSearch::Impl::startPass() {
+    main_.startPass(threshold_, lowerBound_);
+    const std::lock_guard<std::mutex> hold(lock_);
+    ++task_;
+    helperThreshold_ = threshold_ + 1;
+    helperKnown_ = lowerBound_;
+}
+
+// The root's moves are all looked at: the pass proves that no line has `threshold_` moves or
+// fewer. True when the search is over.
+bool ShortestSearch::Impl::endPass() {
+    const int least = main_.leastAbove();
+    if (least == kNone) {
+        lowerBound_ = kUnsolvable;
+        finish(ShortestOutcome::noSolution);
+        return true;
+    }
+    lowerBound_ = std::max(lowerBound_, least);
+    if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
+        finish(ShortestOutcome::shortest);
+        return true;
+    }
+    if (lowerBound_ > remaining_ || goal_ == ShortestGoal::anyLine) {
+        finish(ShortestOutcome::noSolution);
+        return true;
+    }
+    threshold_ = lowerBound_;
+    startPass();
+    return false;
+}
+
+ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
+    for (;;) {
+        const Deepening::Step step = main_.run(budget);
+        if (step == Deepening::Step::budgetSpent) return ShortestOutcome::searching;
+        if (step == Deepening::Step::lineFound) {
+            const int g = main_.lineLength();
+            takeLine(main_.path(), g);
+            if (goal_ == ShortestGoal::shortest) lowerBound_ = g;
+            finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
+                                                   : ShortestOutcome::lineFound);
+            return outcome_;
+        }
+        if (endPass()) return outcome_;
+    }
+}
+
 ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
     const int64_t startCycles = readCycleCounter();
+    bool helping = false;
     while (phase_ != Phase::done && budget > 0) {
+        if (phase_ == Phase::deepening && goal_ == ShortestGoal::shortest && !helpers_.empty()) {
+            if (!helping) setHelpersWorking(helping = true);
+            takeHelperLine();
+            if (phase_ == Phase::done) break;
+        }
         if (phase_ == Phase::beam) {
             const int64_t before = beam_.positions();
             const bool done = beam_.run(budget);
@@ -477,11 +598,132 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
             phase_ = Phase::deepening;
             startPass();
         } else {
-            deepen(budget);
+            // In short steps while helpers work, so that a line they meet is taken soon.
+            int64_t step = helping ? std::min<int64_t>(budget, 4096) : budget;
+            budget -= step;
+            deepen(step);
+            budget += step;
         }
+    }
+    if (helping) {
+        setHelpersWorking(false);
+        if (phase_ != Phase::done) takeHelperLine();
     }
     cycles_ += readCycleCounter() - startCycles;
     return outcome_;
+}
+
+void ShortestSearch::Impl::setHelpersWorking(bool working) {
+    std::unique_lock<std::mutex> hold(lock_);
+    working_ = working;
+    if (working) {
+        wake_.notify_all();
+        return;
+    }
+    stop_.store(true, std::memory_order_relaxed);
+    parked_.wait(hold, [this] { return busy_ == 0; });
+    stop_.store(false, std::memory_order_relaxed);
+}
+
+// A line a helper met, where it is shorter than the best so far; it may end the search.
+void ShortestSearch::Impl::takeHelperLine() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const int length = helperLine_.length;
+        if (length == 0 || (line_.length > 0 && fixed_ + length >= line_.length)) return;
+        for (int i = 1; i <= length; ++i) line_.moves[fixed_ + i] = helperLine_.moves[i];
+        line_.length = fixed_ + length;
+    }
+    if (fixed_ + lowerBound_ >= line_.length) finish(ShortestOutcome::shortest);
+}
+
+int64_t ShortestSearch::Impl::helperPositions() const {
+    int64_t n = 0;
+    for (const auto& h : helpers_) n += h->positions();
+    return n;
+}
+
+HelperThread::HelperThread(ShortestSearch::Impl& owner) : owner_(owner) {
+    deep_.setTable(&owner.table_);
+    thread_ = std::thread([this] { work(); });
+}
+
+// Parks until the search runs with a task, then runs passes on it, each threshold one above the
+// last, until the search stops running, the task changes, or a line or the limit ends it.
+void HelperThread::work() {
+    ShortestSearch::Impl& o = owner_;
+    uint64_t task = 0;
+    bool idle = true;  // nothing left to do on `task`
+    int limit = 0;
+    std::unique_lock<std::mutex> hold(o.lock_);
+    for (;;) {
+        o.wake_.wait(hold, [&] {
+            return o.quit_ ||
+                   (o.working_ && o.helperThreshold_ > 0 && (task != o.task_.load() || !idle));
+        });
+        if (o.quit_) return;
+        const bool fresh = task != o.task_.load();
+        if (fresh) {
+            task = o.task_.load();
+            idle = false;
+            limit = o.remaining_;
+            if (o.helperThreshold_ > limit) idle = true;
+        }
+        const int threshold = o.helperThreshold_;
+        const int known = o.helperKnown_;
+        if (idle) continue;
+        ++o.busy_;
+        if (fresh) deep_.reset(o.root_, o.keys_);
+        hold.unlock();
+        if (fresh) deep_.startPass(threshold, known);
+        while (!o.stop_.load(std::memory_order_relaxed) && o.task_.load() == task) {
+            int64_t budget = 2048;
+            const int64_t before = deep_.positions();
+            const Deepening::Step step = deep_.run(budget);
+            positions_.fetch_add(deep_.positions() - before, std::memory_order_relaxed);
+            if (step == Deepening::Step::lineFound) {
+                const std::lock_guard<std::mutex> line(o.lock_);
+                if (o.task_.load() == task) {
+                    ShortestLine& l = o.helperLine_;
+                    const int length = deep_.lineLength();
+                    if (l.length == 0 || length < l.length) {
+                        for (int i = 0; i < length; ++i)
+                            l.moves[i + 1] = toMoveRec(deep_.path()[i]);
+                        l.length = length;
+                    }
+                }
+                idle = true;
+                break;
+            }
+            if (step == Deepening::Step::passOver) {
+                const int least = deep_.leastAbove();
+                if (least == kNone || least > limit) {
+                    idle = true;
+                    break;
+                }
+                deep_.startPass(least, least);
+            }
+        }
+        hold.lock();
+        --o.busy_;
+        o.parked_.notify_all();
+    }
+}
+
+ShortestSearch::Impl::Impl(std::size_t memoryBytes, int threads)
+    : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {
+    table_.fit(tableBytesFor(3));  // the least a level needs, until a search says which
+    main_.setTable(&table_);
+    for (int i = 1; i < threads; ++i) helpers_.push_back(std::make_unique<HelperThread>(*this));
+}
+
+ShortestSearch::Impl::~Impl() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    helpers_.clear();
 }
 
 bool ShortestSearch::Impl::writeLine(Game& g) const {
@@ -500,8 +742,8 @@ bool ShortestSearch::Impl::writeLine(Game& g) const {
     return true;
 }
 
-ShortestSearch::ShortestSearch(std::size_t memoryBytes)
-    : impl_(std::make_unique<Impl>(memoryBytes)) {}
+ShortestSearch::ShortestSearch(std::size_t memoryBytes, int threads)
+    : impl_(std::make_unique<Impl>(memoryBytes, std::max(threads, 1))) {}
 
 ShortestSearch::~ShortestSearch() = default;
 
@@ -530,7 +772,15 @@ int ShortestSearch::fixedMoves() const {
 }
 
 int64_t ShortestSearch::positions() const {
-    return impl_->positions_;
+    return impl_->positions_ + impl_->main_.positions() + impl_->helperPositions();
+}
+
+int ShortestSearch::threads() const {
+    return 1 + static_cast<int>(impl_->helpers_.size());
+}
+
+int machineThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 int64_t ShortestSearch::cycles() const {
@@ -549,12 +799,12 @@ void ShortestSearch::forget() {
     impl_->table_.clear();
 }
 
-std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes,
-                                                   std::size_t leastBytes) {
+std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes, std::size_t leastBytes,
+                                                   int threads) {
     std::size_t bytes = memoryBytes;
     for (;;) {
         try {
-            return std::make_unique<ShortestSearch>(bytes);
+            return std::make_unique<ShortestSearch>(bytes, threads);
         } catch (const std::bad_alloc&) {
         }
         if (bytes <= leastBytes) return nullptr;

@@ -41,7 +41,13 @@ class ShortestSearch {
     // taken only as a level's searches need it (the table's part for the level at the first
     // search of that level, the beam's pages as it fills them). Throws std::bad_alloc when the
     // system cannot reserve the room.
-    explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory);
+    //
+    // With `threads` above 1, threads - 1 helper threads, made here, run passes ahead of the
+    // search's own while run() runs (and only then), sharing its table: the bounds they learn
+    // cut the search's pass and a line they meet is taken. The answer stays the same; which
+    // shortest line is found, and the positions count, may change from run to run. With one
+    // thread the search is the same on every run.
+    explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory, int threads = 1);
     ~ShortestSearch();
     ShortestSearch(const ShortestSearch&) = delete;
     ShortestSearch& operator=(const ShortestSearch&) = delete;
@@ -62,7 +68,9 @@ class ShortestSearch {
     // The best line found so far (length 0 when none), the fixed moves first.
     const ShortestLine& line() const;
     int fixedMoves() const;
+    // Positions looked at by the search and its helpers.
     int64_t positions() const;
+    int threads() const;
 
     // Time spent inside run(), in cycle counter ticks.
     int64_t cycles() const;
@@ -90,6 +98,10 @@ class ShortestSearch {
 // A search with `memoryBytes`, or, where the system cannot give that much, with half as much and
 // so on down to `leastBytes`; null when not even that is to be had.
 std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes,
-                                                   std::size_t leastBytes = std::size_t{16} << 20);
+                                                   std::size_t leastBytes = std::size_t{16} << 20,
+                                                   int threads = 1);
+
+// The threads the machine runs at once (at least 1).
+int machineThreads();
 
 }  // namespace bt

@@ -4,15 +4,27 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 namespace bt {
 namespace {
 
-// A check of 0 marks an empty entry; no position gets it.
+constexpr uint64_t kCheckMask = (uint64_t{1} << 40) - 1;
+
+// The check's part of an entry; never 0, which marks an empty entry.
 uint64_t checkOf(const PositionKey& k) {
-    return k.check == 0 ? 1 : k.check;
+    const uint64_t check = k.check & kCheckMask;
+    return (check == 0 ? 1 : check) << 24;
+}
+
+uint64_t load(const uint64_t& e) {
+    return std::atomic_ref<const uint64_t>(e).load(std::memory_order_relaxed);
+}
+
+void save(uint64_t& e, uint64_t value) {
+    std::atomic_ref<uint64_t>(e).store(value, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -45,38 +57,38 @@ TranspositionTable::~TranspositionTable() {
 int TranspositionTable::bound(const PositionKey& k) const {
     const uint64_t check = checkOf(k);
     const Bucket& b = *bucketOf(k);
-    for (const Entry& e : b.entry)
-        if (e.checkLow == static_cast<uint32_t>(check) &&
-            e.checkHigh == static_cast<uint32_t>(check >> 32))
-            return e.bound;
+    for (const uint64_t& e : b.entry) {
+        const uint64_t word = load(e);
+        if ((word & ~uint64_t{0xff'ffff}) == check) return static_cast<int>(word & 0xff);
+    }
     return 0;
 }
 
+// Two threads storing into one bucket at once may overwrite each other's entry; what stays is
+// always a whole entry, and a bound lost is only knowledge lost.
 void TranspositionTable::store(const PositionKey& k, int bound, int work) {
     const uint64_t check = checkOf(k);
     Bucket& b = *bucketOf(k);
-    Entry* victim = nullptr;
+    uint64_t* victim = nullptr;
     int victimRank = 1 << 30;
-    for (Entry& e : b.entry) {
-        if (e.checkLow == static_cast<uint32_t>(check) &&
-            e.checkHigh == static_cast<uint32_t>(check >> 32)) {
-            if (bound > e.bound) e.bound = static_cast<uint8_t>(bound);
-            if (work > e.work) e.work = static_cast<uint8_t>(work);
-            e.generation = generation_;
+    for (uint64_t& e : b.entry) {
+        const uint64_t word = load(e);
+        const int oldBound = static_cast<int>(word & 0xff);
+        const int oldWork = static_cast<int>(word >> 8 & 0xff);
+        if ((word & ~uint64_t{0xff'ffff}) == check) {
+            save(e, check | generation_ << 16 |
+                        static_cast<uint64_t>(std::max(work, oldWork)) << 8 |
+                        static_cast<uint64_t>(std::max(bound, oldBound)));
             return;
         }
-        const bool empty = e.checkLow == 0 && e.checkHigh == 0;
-        const int rank = empty ? -1 : (e.generation == generation_ ? 256 : 0) + e.work;
+        const int rank = word == 0 ? -1 : ((word >> 16 & 0xff) == generation_ ? 256 : 0) + oldWork;
         if (rank < victimRank) {
             victimRank = rank;
             victim = &e;
         }
     }
-    victim->checkLow = static_cast<uint32_t>(check);
-    victim->checkHigh = static_cast<uint32_t>(check >> 32);
-    victim->bound = static_cast<uint8_t>(bound);
-    victim->work = static_cast<uint8_t>(work);
-    victim->generation = generation_;
+    save(*victim, check | generation_ << 16 | static_cast<uint64_t>(work) << 8 |
+                      static_cast<uint64_t>(bound));
 }
 
 void TranspositionTable::clear() {
@@ -98,7 +110,7 @@ std::size_t TranspositionTable::capacity() const {
 std::size_t TranspositionTable::used() const {
     std::size_t n = 0;
     for (std::size_t i = 0; i < bucketCount_; ++i)
-        for (const Entry& e : buckets_[i].entry) n += e.checkLow != 0 || e.checkHigh != 0;
+        for (const uint64_t& e : buckets_[i].entry) n += load(e) != 0;
     return n;
 }
 

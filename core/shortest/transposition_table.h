@@ -1,6 +1,6 @@
 // What the shortest-line search has learnt about positions: a lower bound on the moves each
 // still needs, in a table whose address space is reserved once and whose part in use is fitted
-// to the question.
+// to the question. Threads may look up and store at the same time (fit and clear excepted).
 #pragma once
 
 #include <cstddef>
@@ -35,7 +35,7 @@ class TranspositionTable {
     // measure a search on its own).
     void clear();
     // Entries stored before this give way first when a bucket is full.
-    void nextGeneration() { generation_ = static_cast<uint8_t>(generation_ % 255 + 1); }
+    void nextGeneration() { generation_ = generation_ % 255 + 1; }
 
     std::size_t bytes() const;          // the part in use
     std::size_t reservedBytes() const;  // the most fit() can give it
@@ -46,17 +46,12 @@ class TranspositionTable {
     void prefetch(const PositionKey& k) const { __builtin_prefetch(bucketOf(k)); }
 
   private:
-    struct Entry {
-        uint32_t checkLow;
-        uint32_t checkHigh;
-        uint8_t bound;
-        uint8_t work;
-        uint8_t generation;
-        uint8_t unused;
-    };
-    static constexpr int kWays = 5;
+    // One entry is one word, read and written whole, so that threads sharing the table never
+    // see one position's check with another's bound: bits 0-7 the bound, 8-15 the work, 16-23
+    // the generation, 24-63 the low 40 bits of the check (0 for an empty entry).
+    static constexpr int kWays = 8;
     struct alignas(64) Bucket {
-        Entry entry[kWays];
+        uint64_t entry[kWays];
     };
 
     Bucket* bucketOf(const PositionKey& k) const {
@@ -69,7 +64,7 @@ class TranspositionTable {
     Bucket* buckets_ = nullptr;
     std::size_t reservedBuckets_ = 0;
     std::size_t bucketCount_ = 0;  // in use
-    uint8_t generation_ = 1;
+    uint64_t generation_ = 1;
 };
 
 }  // namespace bt
