@@ -75,6 +75,15 @@ constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
 // Any line will do: one narrow beam, then the depth-first search that also proves "none".
 constexpr int kAnyLineBeamWidth = 256;
 
+// While a best line is longer than the bound, one position in eight goes into shortening it:
+// proofs of the shortest rest of it, from its last few moves backwards, six moves at a time, and
+// beams from its positions.
+constexpr int64_t kSearchTurn = 7 * 4096;
+constexpr int64_t kImproveTurn = 4096;
+constexpr int kRestStep = 6;
+constexpr int64_t kFirstRestCap = int64_t{1} << 20;
+constexpr int kVicinityStep = 4;
+
 int bitWidth(int64_t x) {
     int w = 0;
     while (x > 0) {
@@ -97,7 +106,7 @@ class Deepening {
     };
 
     void setTable(TranspositionTable* table) { table_ = table; }
-    // Searches from `root`, keys of the group `keys` holds (reset to root).
+    // Searches from `root`, with keys under the symmetries of `keys`.
     void reset(const PackedPosition& root, const SymmetricKeys& keys);
     int rootBound() const { return frames_[0].bound; }  // the static bound
     bool rootGains() { return hasGainingMove(pos_, cost_, stackBounds_); }
@@ -193,6 +202,10 @@ class ShortestSearch::Impl {
     void finish(ShortestOutcome o);
     void takeLine(const PackedMove* moves, int count);
     ShortestOutcome deepen(int64_t& budget);
+    bool improvable() const;
+    void vicinity(int64_t& budget);
+    bool newSuffixTask();
+    void improve(int64_t& budget);
     void setHelpersWorking(bool working);
     void takeHelperLine();
     int64_t helperPositions() const;
@@ -200,6 +213,23 @@ class ShortestSearch::Impl {
     BeamSearch beam_;
     TranspositionTable table_;
     Deepening main_;
+    // Proofs of the shortest rest of the best line from one of its positions on, which shorten
+    // the line where they find a shorter rest.
+    Deepening improve_;
+    bool improveActive_ = false;
+    bool improveDone_ = false;  // every rest of the line of improveLength_ moves is shortest
+    int improveFrom_ = 0;       // moves of the line, after the fixed ones, before the rest
+    int improveLength_ = 0;     // the line's length when its proofs began
+    int64_t improveCap_ = 0;    // positions one proof may take
+    int64_t improveSpent_ = 0;  // positions the current proof took
+    int64_t quantum_ = 0;       // positions left in the current turn of the search or the proofs
+    bool improveTurn_ = false;
+    bool vicinityTurn_ = false;  // of the proofs' turns, every other one goes to beams
+    bool vicinityActive_ = false;
+    int vicinityLength_ = 0;  // the line's length when its beams began
+    int vicinityFrom_ = 0;    // moves of the line, after the fixed ones, before the beam's root
+    int vicinityWidth_ = 0;
+    uint64_t vicinitySeed_ = 0;
 
     ShortestGoal goal_ = ShortestGoal::shortest;
     Phase phase_ = Phase::done;
@@ -237,6 +267,15 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     positions_ = 0;
     cycles_ = 0;
     main_.clearPositions();
+    improve_.clearPositions();
+    improveActive_ = false;
+    improveLength_ = 0;
+    quantum_ = 0;
+    improveTurn_ = true;  // the search's own turn comes first
+    vicinityTurn_ = false;
+    vicinityActive_ = false;
+    vicinityLength_ = 0;
+    vicinitySeed_ = std::size(kBeamWidths);  // orders the first beams did not try
     fixed_ = g.moveNr - 1;
     line_.length = 0;
     for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
@@ -433,6 +472,7 @@ void Deepening::undoMove(const PackedMove& m, int depth) {
 void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
     pos_ = root;
     keys_ = keys;
+    keys_.reset(root);
     depth_ = 0;
     int h = 0;
     for (int s = 0; s < root.colors(); ++s) {
@@ -598,11 +638,24 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
             phase_ = Phase::deepening;
             startPass();
         } else {
+            // Turns of fixed sizes, whatever the slices: the search is the same however sliced.
+            if (quantum_ <= 0) {
+                improveTurn_ = !improveTurn_ && improvable();
+                quantum_ = improveTurn_ ? kImproveTurn : kSearchTurn;
+                if (improveTurn_) vicinityTurn_ = !vicinityTurn_;
+            }
             // In short steps while helpers work, so that a line they meet is taken soon.
-            int64_t step = helping ? std::min<int64_t>(budget, 4096) : budget;
-            budget -= step;
-            deepen(step);
-            budget += step;
+            const int64_t step = std::min({budget, quantum_, helping ? 4096 : budget});
+            int64_t left = step;
+            if (improveTurn_) {
+                improve(left);
+            } else {
+                deepen(left);
+            }
+            budget -= step - left;
+            // A beam may overrun its step a little; the turn then ends.
+            quantum_ =
+                improveTurn_ && left > 0 ? 0 : std::max<int64_t>(0, quantum_ - (step - left));
         }
     }
     if (helping) {
@@ -611,6 +664,126 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
     }
     cycles_ += readCycleCounter() - startCycles;
     return outcome_;
+}
+
+bool ShortestSearch::Impl::improvable() const {
+    return goal_ == ShortestGoal::shortest && line_.length > fixed_ + kRestStep &&
+           fixed_ + lowerBound_ < line_.length;
+}
+
+// Narrow beams from the positions of the best line, every fourth one up to its middle, for a
+// shorter rest; wider each round, with another order among equals.
+void ShortestSearch::Impl::vicinity(int64_t& budget) {
+    while (budget > 0) {
+        const int length = line_.length - fixed_;
+        if (!vicinityActive_) {
+            if (vicinityLength_ != line_.length) {
+                vicinityLength_ = line_.length;
+                vicinityFrom_ = -kVicinityStep;
+                vicinityWidth_ = kBeamWidths[0];
+            }
+            vicinityFrom_ += kVicinityStep;
+            if (vicinityFrom_ > length / 2) {
+                vicinityFrom_ = 0;
+                vicinityWidth_ = std::min(2 * vicinityWidth_, beam_.width());
+                ++vicinitySeed_;
+            }
+            PackedPosition p = root_;
+            for (int i = 1; i <= vicinityFrom_; ++i) p.apply(toPackedMove(line_.moves[fixed_ + i]));
+            beam_.start(p, length - vicinityFrom_ - 1, vicinityWidth_, vicinitySeed_);
+            vicinityActive_ = true;
+        }
+        const int64_t before = beam_.positions();
+        const bool done = beam_.run(budget);
+        const int64_t used = beam_.positions() - before;
+        budget -= std::max<int64_t>(used, 1);  // a beam that ends at once still takes a turn
+        positions_ += used;
+        if (!done) return;
+        vicinityActive_ = false;
+        const int rest = beam_.lineLength();
+        // A line taken meanwhile has other moves before the beam's root.
+        if (rest > 0 && vicinityLength_ == line_.length && vicinityFrom_ + rest < length) {
+            for (int i = 0; i < rest; ++i)
+                line_.moves[fixed_ + vicinityFrom_ + 1 + i] = toMoveRec(beam_.line()[i]);
+            line_.length = fixed_ + vicinityFrom_ + rest;
+            if (fixed_ + lowerBound_ >= line_.length) {
+                finish(ShortestOutcome::shortest);
+                return;
+            }
+        }
+    }
+}
+
+// The next position of the line to prove the rest from: six moves further back each time; back
+// at the line's end with twice the positions a proof may take once one took more; afresh with a
+// new line. False when there is nothing left to prove: every rest of the line is shortest.
+bool ShortestSearch::Impl::newSuffixTask() {
+    if (!improvable()) return false;
+    const int length = line_.length - fixed_;
+    if (improveLength_ != line_.length) {
+        improveLength_ = line_.length;
+        improveCap_ = kFirstRestCap;
+        improveFrom_ = length;
+        improveDone_ = false;
+    }
+    improveFrom_ -= kRestStep;
+    if (improveFrom_ < 1) {
+        improveDone_ = true;
+        return false;
+    }
+    PackedPosition p = root_;
+    for (int i = 1; i <= improveFrom_; ++i) p.apply(toPackedMove(line_.moves[fixed_ + i]));
+    improve_.reset(p, keys_);
+    const int known = std::max(improve_.rootBound(), table_.bound(improve_.rootKey()));
+    improveSpent_ = 0;
+    improveActive_ = true;
+    improve_.startPass(known, known);
+    return true;
+}
+
+// A turn of proofs on the best line, or of beams around it; a shorter rest found makes it the
+// best line.
+void ShortestSearch::Impl::improve(int64_t& budget) {
+    if (vicinityTurn_ || (improveLength_ == line_.length && improveDone_)) {
+        vicinity(budget);
+        return;
+    }
+    // A line taken meanwhile has other moves before the proof's root.
+    if (improveLength_ != line_.length) improveActive_ = false;
+    while (budget > 0) {
+        if (!improveActive_ && !newSuffixTask()) return;
+        const int64_t before = improve_.positions();
+        const Deepening::Step step = improve_.run(budget);
+        improveSpent_ += improve_.positions() - before;
+        const int rest = line_.length - fixed_ - improveFrom_;
+        if (step == Deepening::Step::budgetSpent) {
+            if (improveSpent_ > improveCap_) {
+                improveActive_ = false;
+                improveFrom_ = line_.length - fixed_;  // back to the end, with a larger cap
+                improveCap_ *= 2;
+            }
+            return;
+        }
+        improveActive_ = false;
+        if (step == Deepening::Step::lineFound) {
+            const int shorter = improve_.lineLength();
+            if (shorter < rest) {
+                for (int i = 0; i < shorter; ++i)
+                    line_.moves[fixed_ + improveFrom_ + 1 + i] = toMoveRec(improve_.path()[i]);
+                line_.length = fixed_ + improveFrom_ + shorter;
+                if (fixed_ + lowerBound_ >= line_.length) {
+                    finish(ShortestOutcome::shortest);
+                    return;
+                }
+            }
+            continue;
+        }
+        const int least = improve_.leastAbove();
+        if (least != kNone && least < rest) {
+            improveActive_ = true;
+            improve_.startPass(least, least);
+        }
+    }
 }
 
 void ShortestSearch::Impl::setHelpersWorking(bool working) {
@@ -714,6 +887,7 @@ ShortestSearch::Impl::Impl(std::size_t memoryBytes, int threads)
     : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {
     table_.fit(tableBytesFor(3));  // the least a level needs, until a search says which
     main_.setTable(&table_);
+    improve_.setTable(&table_);
     for (int i = 1; i < threads; ++i) helpers_.push_back(std::make_unique<HelperThread>(*this));
 }
 
@@ -772,7 +946,8 @@ int ShortestSearch::fixedMoves() const {
 }
 
 int64_t ShortestSearch::positions() const {
-    return impl_->positions_ + impl_->main_.positions() + impl_->helperPositions();
+    return impl_->positions_ + impl_->main_.positions() + impl_->improve_.positions() +
+           impl_->helperPositions();
 }
 
 int ShortestSearch::threads() const {
