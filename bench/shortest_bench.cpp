@@ -9,9 +9,9 @@
 
 #include "core/game_view.h"
 #include "core/move_list.h"
-#include "core/position_verdict.h"
 #include "core/puzzle.h"
-#include "core/shortest_search.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/shortest_search.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // bricktowers-solve: sets up a level as the game does, makes the player's moves and searches.
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -16,7 +18,7 @@
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
-#include "core/shortest_search.h"
+#include "core/shortest/shortest_search.h"
 #include "core/solver.h"
 #include "io/puzzle_file_io.h"
 
@@ -25,9 +27,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: bricktowers-solve --level L [--limit M] [--rating off|low|medium|high]\n"
     "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N] [--save F]\n"
-    "                         [--shortest [--max-seconds S] [--memory MB]]\n"
+    "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]]\n"
     "       bricktowers-solve --file F [--max-positions N] [--save F]\n"
-    "                         [--shortest [--max-seconds S] [--memory MB]]\n"
+    "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]]\n"
     "\n"
     "Sets up level L (1..7) as the game does, makes the given player's moves (source stack,\n"
     "destination stack, number of blocks), then searches for a solution within the moves limit\n"
@@ -42,7 +44,10 @@ constexpr const char* kUsage =
     "result \"shortest\" when no line within the limit is shorter, \"best so far\" when stopped\n"
     "earlier by --max-seconds or --max-positions (the line is the best found, and no line has\n"
     "fewer moves than the lower bound), \"no solution\" when no line within the limit exists.\n"
-    "--memory caps the memory it takes (default 512).\n";
+    "--memory caps the memory it takes in MiB (default: half the machine's memory; a search\n"
+    "takes only the part its level needs: 1 MiB on level 1, 32 on level 4, 4096 on level 7).\n"
+    "--threads sets the threads it runs on (default: all the machine has); with 1 the search\n"
+    "looks at the same positions on every run.\n";
 
 struct Options {
     int level = 0;
@@ -55,7 +60,8 @@ struct Options {
     std::string save;            // write the game here after the search
     bool shortest = false;       // the shortest-line search instead of the game's own search
     double maxSeconds = 0;       // 0: no time limit
-    int64_t memoryMiB = 512;
+    int64_t memoryMiB = 0;       // 0: half the machine's memory
+    int threads = 0;             // 0: all the machine has
     bool help = false;
 };
 
@@ -77,13 +83,13 @@ Int parseNumber(std::string_view text, std::string_view option) {
 struct OptionsSeen {
     bool limit = false;
     bool setUp = false;           // any of --level, --limit, --rating, --moves
-    bool shortestOption = false;  // --max-seconds or --memory
+    bool shortestOption = false;  // --max-seconds, --memory or --threads
 };
 
 bool takesValue(std::string_view arg) {
     return arg == "--level" || arg == "--limit" || arg == "--rating" || arg == "--moves" ||
            arg == "--max-positions" || arg == "--file" || arg == "--save" ||
-           arg == "--max-seconds" || arg == "--memory";
+           arg == "--max-seconds" || arg == "--memory" || arg == "--threads";
 }
 
 void takeValue(std::string_view arg, std::string_view value, Options& o, OptionsSeen& seen) {
@@ -100,6 +106,12 @@ void takeValue(std::string_view arg, std::string_view value, Options& o, Options
         if (o.memoryMiB < 1 || o.memoryMiB > 1 << 20)
             throw BadInput{"--memory: " + std::string(value) +
                            " is not a size in MiB (1..1048576)"};
+    } else if (arg == "--threads") {
+        seen.shortestOption = true;
+        o.threads = parseNumber<int>(value, arg);
+        if (o.threads < 1 || o.threads > 256)
+            throw BadInput{"--threads: " + std::string(value) +
+                           " is not a number of threads (1..256)"};
     } else if (arg == "--max-positions") {
         o.maxPositions = parseNumber<int64_t>(value, arg);
         if (o.maxPositions < 1) throw BadInput{"--max-positions: must be at least 1"};
@@ -145,7 +157,7 @@ Options parseOptions(int argc, char** argv) {
         takeValue(arg, argv[++i], o, seen);
     }
     if (seen.shortestOption && !o.shortest)
-        throw BadInput{"--max-seconds and --memory belong to --shortest"};
+        throw BadInput{"--max-seconds, --memory and --threads belong to --shortest"};
     if (!o.file.empty()) {
         if (seen.setUp)
             throw BadInput{"--file cannot be combined with --level, --limit, --rating or --moves"};
@@ -247,12 +259,20 @@ bool saveGame(const Options& options, const bt::Game& game) {
 // line found, as after the game's own search. Returns the exit status.
 int searchShortest(const Options& options, bt::Game& game) {
     std::unique_ptr<bt::ShortestSearch> search;
+    std::size_t memoryBytes = static_cast<std::size_t>(options.memoryMiB) << 20;
+    if (memoryBytes == 0) {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageBytes = sysconf(_SC_PAGESIZE);
+        memoryBytes = pages > 0 && pageBytes > 0 ? static_cast<std::size_t>(pages) *
+                                                       static_cast<std::size_t>(pageBytes) / 2
+                                                 : bt::kDefaultShortestMemory;
+    }
     try {
-        search =
-            std::make_unique<bt::ShortestSearch>(static_cast<std::size_t>(options.memoryMiB) << 20);
+        search = std::make_unique<bt::ShortestSearch>(
+            memoryBytes, options.threads > 0 ? options.threads : bt::machineThreads());
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "bricktowers-solve: --memory: cannot take %lld MiB\n",
-                     static_cast<long long>(options.memoryMiB));
+                     static_cast<long long>(memoryBytes >> 20));
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();

@@ -1,6 +1,6 @@
 // Verdicts for the hint and the "stuck" warning against breadth-first search on every position
 // the player can reach on levels 2 and 3, the losing move of a lost game, and the texts.
-#include "core/position_verdict.h"
+#include "core/shortest/position_verdict.h"
 
 #include <gtest/gtest.h>
 

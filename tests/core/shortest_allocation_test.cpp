@@ -1,13 +1,14 @@
-// The shortest-line search takes its memory when it is made and none while it searches: every
-// call of operator new in this test program is counted.
+// The shortest-line search allocates when it is made and never while it searches (every call of
+// operator new in this test program is counted), and takes memory only as a level needs it.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include "core/position_verdict.h"
-#include "core/shortest_search.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/shortest_search.h"
 #include "game_fixture.h"
 
 namespace {
@@ -50,6 +51,37 @@ TEST(ShortestSearchMemory, NothingIsAllocatedWhileSearching) {
     const PositionVerdict v = judgePosition(search, level4, {200'000, 0, nullptr});
     EXPECT_EQ(allocations.load(), before);
     EXPECT_EQ(v.verdict, Verdict::solvable);
+}
+
+// The memory the process holds, in bytes.
+std::size_t residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * 4096 : 0;
+}
+
+// A search with room for 2 GiB holds next to nothing until it searches, and then about what
+// its level needs.
+TEST(ShortestSearchMemory, TakesMemoryAsTheLevelNeedsIt) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::size_t before = residentBytes();
+    ASSERT_GT(before, 0u);
+    ShortestSearch search(2048 * kMiB);
+    EXPECT_LT(residentBytes(), before + 16 * kMiB);
+    search.start(test::newGame(1));
+    while (search.run() == ShortestOutcome::searching) {
+    }
+    EXPECT_LT(residentBytes(), before + 16 * kMiB);
+    search.start(test::newGame(4));
+    while (search.run() == ShortestOutcome::searching) {
+    }
+    EXPECT_EQ(search.line().length, 37);
+    EXPECT_LT(residentBytes(), before + 128 * kMiB);
+    EXPECT_LT(search.memoryBytes(), 128 * kMiB);
 }
 
 }  // namespace

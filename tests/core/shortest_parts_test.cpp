@@ -3,17 +3,18 @@
 // symmetric positions, and the table of learnt bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "breadth_first.h"
-#include "core/dead_position.h"
-#include "core/lower_bound.h"
 #include "core/move_list.h"
-#include "core/packed_position.h"
-#include "core/position_key.h"
 #include "core/puzzle.h"
-#include "core/shortest_search.h"
-#include "core/transposition_table.h"
+#include "core/shortest/dead_position.h"
+#include "core/shortest/lower_bound.h"
+#include "core/shortest/packed_position.h"
+#include "core/shortest/position_key.h"
+#include "core/shortest/shortest_search.h"
+#include "core/shortest/transposition_table.h"
 #include "game_fixture.h"
 
 namespace bt {
@@ -99,6 +100,89 @@ TEST(LowerBound, NeverOverestimatesAndFallsByAtMostOnePerMove) {
             }
         }
     }
+}
+
+// Fewest moves from p by iterative deepening on the plain bound (no table, nothing pruned but the
+// bound), or -1 when more than `most`.
+int fewestMoves(PackedPosition& p, int most) {
+    struct Deepen {
+        PackedPosition& p;
+        int threshold;
+        bool solve(int moves) {
+            const int h = lowerBound(p);
+            if (h == 0) return true;
+            if (moves + h > threshold) return false;
+            PackedMove list[kMaxPositionMoves];
+            const int count = p.legalMoves(list);
+            for (int i = 0; i < count; ++i) {
+                p.apply(list[i]);
+                const bool solved = solve(moves + 1);
+                p.undo(list[i]);
+                if (solved) return true;
+            }
+            return false;
+        }
+    };
+    for (int threshold = lowerBound(p); threshold <= most; ++threshold)
+        if (Deepen{p, threshold}.solve(0)) return threshold;
+    return -1;
+}
+
+// The bound with one move more where no move lowers the plain one: never above the fewest moves
+// left on every position of levels 1 to 3 and on positions of level 4 near a shortest line.
+TEST(LowerBound, OneMoreWhereNoMoveGainsNeverOverestimates) {
+    int raised = 0;
+    for (int level = 1; level <= 3; ++level) {
+        const test::ReachableSet& set = sets().level[level];
+        for (size_t i = 0; i < set.positions.size(); ++i) {
+            const PackedPosition p = PackedPosition::fromGame(gameWith(level, set.positions[i]));
+            const int plain = lowerBound(p);
+            const int bound = lookaheadLowerBound(p);
+            if (set.toGoal[i] >= 0) {
+                ASSERT_LE(bound, set.toGoal[i]);
+            }
+            // One more exactly where every move leaves the plain bound where it was or higher.
+            int least = 1 << 20;
+            PackedMove moves[kMaxPositionMoves];
+            const int count = p.legalMoves(moves);
+            for (int k = 0; k < count; ++k) {
+                PackedPosition q = p;
+                q.apply(moves[k]);
+                least = std::min(least, lowerBound(q));
+            }
+            ASSERT_EQ(bound, plain == 0 || least < plain ? plain : plain + 1);
+            raised += bound > plain;
+        }
+    }
+    EXPECT_GT(raised, 0);
+
+    ShortestSearch search(std::size_t{64} << 20);
+    Game g = newGame(4);
+    search.start(g);
+    while (search.run() == ShortestOutcome::searching) {
+    }
+    ASSERT_EQ(search.line().length, 37);
+    int checked = 0;
+    uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    for (int k = 1; k <= 37; ++k) {
+        const Move& m = search.line().moves[k];
+        applyMove(g, m.src, m.dst, m.count, Direction::forward);
+        if (k < 25) continue;
+        // The position on the line, and one a move beside it.
+        PackedPosition p = PackedPosition::fromGame(g);
+        PackedMove moves[kMaxPositionMoves];
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        PackedPosition beside = p;
+        const int count = p.legalMoves(moves);  // none once solved
+        if (count > 0) beside.apply(moves[(seed >> 33) % static_cast<uint64_t>(count)]);
+        for (PackedPosition* q : {&p, &beside}) {
+            const int fewest = fewestMoves(*q, 15);
+            if (fewest < 0) continue;
+            ++checked;
+            EXPECT_LE(lookaheadLowerBound(*q), fewest);
+        }
+    }
+    EXPECT_GE(checked, 13);
 }
 
 TEST(LowerBound, RunsOfOneColourCostHalfTheirLength) {
@@ -214,6 +298,25 @@ TEST(TranspositionTable, KeepsTheHighestBoundAndForgets) {
     table.clear();
     EXPECT_EQ(table.used(), 0u);
     EXPECT_GE(table.bytes(), std::size_t{1} << 15);
+}
+
+// A part of another size files positions elsewhere: the table forgets and keeps to that part;
+// the same size again changes nothing.
+TEST(TranspositionTable, FitsThePartInUseWithinTheRoomReserved) {
+    TranspositionTable table(std::size_t{1} << 20);
+    EXPECT_EQ(table.reservedBytes(), table.bytes());
+    const PositionKey a{0x1234'5678'9abc'def0ULL, 42};
+    table.store(a, 17, 3);
+    table.fit(std::size_t{1} << 20);
+    EXPECT_EQ(table.bound(a), 17);
+    table.fit(std::size_t{1} << 16);
+    EXPECT_EQ(table.bound(a), 0);
+    EXPECT_LE(table.bytes(), std::size_t{1} << 16);
+    table.store(a, 9, 3);
+    EXPECT_EQ(table.used(), 1u);
+    table.fit(std::size_t{1} << 30);  // more than reserved: all of it
+    EXPECT_EQ(table.bytes(), table.reservedBytes());
+    EXPECT_EQ(table.bound(a), 0);
 }
 
 }  // namespace

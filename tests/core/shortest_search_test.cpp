@@ -1,6 +1,6 @@
 // The shortest-line search against plain breadth-first search, the reference numbers of moves of
 // levels 1 to 5, the player's fixed moves, slicing, and what it writes into the game.
-#include "core/shortest_search.h"
+#include "core/shortest/shortest_search.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,43 @@ TEST(ShortestSearch, AgreesWithBreadthFirstSearchAfterPlayersMoves) {
         EXPECT_GT(solvable, 0);
         EXPECT_GT(lost, 0);
     }
+}
+
+// Helper threads change which positions are looked at, never the answer: the same positions
+// after player's moves, on two threads and on three, in small slices.
+TEST(ShortestSearch, HelperThreadsKeepTheAnswer) {
+    ShortestSearch two(kTestMemory, 2);
+    ShortestSearch three(kTestMemory, 3);
+    EXPECT_EQ(two.threads(), 2);
+    int checked = 0;
+    for (int level = 2; level <= 3; ++level) {
+        const test::ReachableSet set = test::exploreAll(newGame(level));
+        const int limit = movesLimitRange(level).max;
+        for (size_t i = 0; i < set.positions.size(); i += 97) {
+            const std::vector<Move> way = test::wayTo(set, static_cast<int>(i));
+            if (static_cast<int>(way.size()) > limit) continue;
+            const Game g = withMoves(level, way, limit);
+            SCOPED_TRACE(testing::Message() << "level " << level << " after " << formatLine(g));
+            const int total = set.toGoal[i] < 0 ? -1 : set.fromRoot[i] + set.toGoal[i];
+            for (ShortestSearch* search : {&two, &three}) {
+                search->start(g);
+                const ShortestOutcome o = runToEnd(*search, 500);
+                if (total >= 0 && total <= limit) {
+                    ASSERT_EQ(o, ShortestOutcome::shortest);
+                    ASSERT_EQ(search->line().length, total);
+                    EXPECT_TRUE(replaysAndSolves(g, search->line()));
+                } else {
+                    ASSERT_EQ(o, ShortestOutcome::noSolution);
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+    two.start(newGame(4));
+    ASSERT_EQ(runToEnd(two), ShortestOutcome::shortest);
+    EXPECT_EQ(two.line().length, 37);
+    EXPECT_TRUE(replaysAndSolves(newGame(4), two.line()));
 }
 
 TEST(ShortestSearch, ProvesTheReferenceNumbersOfMovesOfLevelsOneToFour) {

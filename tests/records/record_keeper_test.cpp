@@ -11,7 +11,7 @@
 #include "core/move_list.h"
 #include "core/move_notation.h"
 #include "core/puzzle.h"
-#include "core/shortest_search.h"
+#include "core/shortest/shortest_search.h"
 #include "ui/records/records_dialog.h"
 
 namespace {

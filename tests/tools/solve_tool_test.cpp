@@ -277,6 +277,7 @@ struct ShortestReport {
     int moves = -1;
     int lowerBound = -1;
     std::string line;
+    std::string positions;
 };
 
 ShortestReport shortestReport(const std::string& args) {
@@ -295,6 +296,8 @@ ShortestReport shortestReport(const std::string& args) {
     report.moves = std::stoi(lines[1].substr(7));
     report.lowerBound = std::stoi(lines[2].substr(13));
     report.line = lines[3].substr(6);
+    for (const std::string& l : linesOf(r.out))
+        if (l.starts_with("positions: ")) report.positions = l.substr(11);
     return report;
 }
 
@@ -342,6 +345,22 @@ TEST(SolveTool, ShortestReportsEachResult) {
     }
 }
 
+// With one thread the search looks at the same positions on every run; with two it finds the
+// same answer.
+TEST(SolveTool, ShortestOnOneThreadRepeatsAndOnTwoAgrees) {
+    const ShortestReport first = shortestReport("--level 4 --shortest --threads 1");
+    const ShortestReport again = shortestReport("--level 4 --shortest --threads 1");
+    EXPECT_EQ(first.result, "shortest");
+    EXPECT_EQ(first.positions, again.positions);
+    EXPECT_EQ(first.line, again.line);
+    for (int run = 0; run < 3; ++run) {
+        const ShortestReport two = shortestReport("--level 4 --shortest --threads 2");
+        EXPECT_EQ(two.result, "shortest");
+        EXPECT_EQ(two.moves, 37);
+        EXPECT_TRUE(solves(4, two.line));
+    }
+}
+
 // Stopped early, it gives the best line it has and a lower bound below it.
 TEST(SolveTool, ShortestStoppedEarlyGivesTheBestLineSoFar) {
     for (const char* args : {"--level 7 --shortest --max-seconds 0.5 --memory 64",
@@ -385,8 +404,10 @@ TEST(SolveTool, ShortestRefusesBadValuesWithOneLine) {
          "--memory: 2000000 is not a size in MiB (1..1048576)"},
         {"--level 1 --shortest --memory lots", "--memory: not a number: \"lots\""},
         {"--level 1 --shortest --memory", "--memory: value missing"},
-        {"--level 1 --max-seconds 5", "--max-seconds and --memory belong to --shortest"},
-        {"--level 1 --memory 64", "--max-seconds and --memory belong to --shortest"},
+        {"--level 1 --max-seconds 5", "--max-seconds, --memory and --threads belong to --shortest"},
+        {"--level 1 --memory 64", "--max-seconds, --memory and --threads belong to --shortest"},
+        {"--level 1 --threads 2", "--max-seconds, --memory and --threads belong to --shortest"},
+        {"--level 1 --shortest --threads 0", "--threads: 0 is not a number of threads (1..256)"},
     };
     for (const Case& c : cases) {
         const ToolRun r = runTool(c.args);

@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 
 #include "core/move_notation.h"
-#include "core/position_verdict.h"
-#include "core/shortest_search.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/shortest_search.h"
 #include "window_rig.h"
 
 namespace {
@@ -110,9 +110,12 @@ class WindowAdviceTest : public QObject {
         const bt::Game before = rig.game();
 
         rig.key(Qt::Key_H);
-        QCOMPARE(rig.message(), QStringLiteral("looking for a hint..."));
         const QRegularExpression hint(
             QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
+        // The answer may be in already: on level 3 it takes a few milliseconds.
+        QVERIFY2(rig.message() == QStringLiteral("looking for a hint...") ||
+                     hint.match(rig.message()).hasMatch(),
+                 qPrintable(rig.message()));
         QTRY_VERIFY_WITH_TIMEOUT(hint.match(rig.message()).hasMatch(), kAnswerWaitMs);
         const QRegularExpressionMatch m = hint.match(rig.message());
         const bt::Move move{static_cast<uint8_t>(m.captured(2).toInt()),

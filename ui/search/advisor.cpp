@@ -70,7 +70,9 @@ void Advisor::workerLoop() {
 // The search's table is made on the worker, at the first question: the window never waits for
 // it. Both parts of an answer share one budget of time.
 AdvisorAnswer Advisor::work(const Question& q) {
-    if (!search_) search_ = makeShortestSearch(memoryBytes_);
+    // Helper threads on every core the machine has.
+    if (!search_)
+        search_ = makeShortestSearch(memoryBytes_, std::size_t{16} << 20, machineThreads());
     AdvisorAnswer answer;
     answer.question = q.kind;
     answer.asked = q.game;

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "core/game_state.h"
-#include "core/position_verdict.h"
-#include "core/shortest_search.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/shortest_search.h"
 
 namespace bt {
 

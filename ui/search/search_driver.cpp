@@ -7,10 +7,10 @@
 
 #include "core/game_view.h"
 #include "core/move_list.h"
-#include "core/position_verdict.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/search_text.h"
+#include "core/shortest/position_verdict.h"
 
 namespace bt {
 
@@ -229,7 +229,9 @@ void SearchDriver::workerLoop() {
 // One slice of the shortest-line search, on the worker. The searched game shows the position
 // after the fixed moves with the best line so far, and counts the search's positions and time.
 SliceResult SearchDriver::shortestSlice() {
-    if (!shortest_) shortest_ = makeShortestSearch(shortestMemory_);
+    // Helper threads on every core the machine has; the driver's slices stay as they were.
+    if (!shortest_)
+        shortest_ = makeShortestSearch(shortestMemory_, std::size_t{16} << 20, machineThreads());
     if (!shortest_) return SliceResult::noSolution;  // reported as the memory it lacks
     if (shortestAfresh_) {
         shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "core/game_state.h"
-#include "core/shortest_search.h"
+#include "core/shortest/shortest_search.h"
 #include "core/solver.h"
 #include "ui/session/session.h"
 

@@ -20,10 +20,10 @@
 
 #include "core/cycle_timer.h"
 #include "core/move_list.h"
-#include "core/position_verdict.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/search_text.h"
+#include "core/shortest/position_verdict.h"
 #include "ui/board/board_view.h"
 #include "ui/board/moves_panel.h"
 #include "ui/board/screen_view.h"

@@ -39,4 +39,12 @@ class StackBoundCache {
     Slot slots_[1 << kBits];
 };
 
+// Whether some move of p lowers lowerBound(p) (by one; it never falls more), given what each
+// stack adds to it (cost[s] for stack s). When no move does, every line from an unsolved p needs
+// one move more than the bound: the first move gains nothing, and the bound after it is no lower.
+bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache);
+
+// lowerBound(p), one more when no move lowers it and p is not solved.
+int lookaheadLowerBound(const PackedPosition& p);
+
 }  // namespace bt

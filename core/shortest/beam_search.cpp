@@ -35,13 +35,20 @@ BeamSearch::BeamSearch(std::size_t memoryBytes) {
     std::size_t seenSize = 1;
     while (seenSize < static_cast<std::size_t>(kSeenPerSlot) * capacity_ / 2) seenSize <<= 1;
     seenMask_ = seenSize - 1;
-    layer_ = std::make_unique<PackedPosition[]>(capacity_);
-    nextLayer_ = std::make_unique<PackedPosition[]>(capacity_);
-    candidates_ = std::make_unique<Candidate[]>(candidates);
-    steps_ = std::make_unique<Step[]>(static_cast<std::size_t>(kDepths) * capacity_);
-    seen_ = std::make_unique<uint64_t[]>(seenSize);
-    bytes_ = 2 * sizeof(PackedPosition) * capacity_ + sizeof(Candidate) * candidates +
-             sizeof(Step) * kDepths * capacity_ + sizeof(uint64_t) * seenSize;
+    // Every part starts on a 64-byte boundary of the block, which keeps each type aligned.
+    auto rounded = [](std::size_t bytes) { return (bytes + 63) & ~std::size_t{63}; };
+    const std::size_t layerBytes = rounded(sizeof(PackedPosition) * capacity_);
+    const std::size_t candidateBytes = rounded(sizeof(Candidate) * candidates);
+    const std::size_t stepBytes = rounded(sizeof(Step) * kDepths * capacity_);
+    const std::size_t seenBytes = rounded(sizeof(uint64_t) * seenSize);
+    bytes_ = 2 * layerBytes + candidateBytes + stepBytes + seenBytes;
+    storage_.reset(new std::byte[bytes_]);
+    std::byte* at = storage_.get();
+    layer_ = reinterpret_cast<PackedPosition*>(at);
+    nextLayer_ = reinterpret_cast<PackedPosition*>(at += layerBytes);
+    candidates_ = reinterpret_cast<Candidate*>(at += layerBytes);
+    steps_ = reinterpret_cast<Step*>(at += candidateBytes);
+    seen_ = reinterpret_cast<uint64_t*>(at + stepBytes);
 }
 
 BeamSearch::~BeamSearch() = default;
@@ -58,7 +65,7 @@ void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint
     candidateCount_ = 0;
     positions_ = 0;
     lineLength_ = 0;
-    std::fill(seen_.get(), seen_.get() + seenMask_ + 1, 0);
+    std::fill(seen_, seen_ + seenMask_ + 1, 0);
     remember(keyOf(root));
     over_ = root.solved() || maxDepth_ <= 0;
 }
@@ -74,8 +81,7 @@ void BeamSearch::remember(uint64_t key) {
 // Keeps the best `width_` candidates.
 void BeamSearch::select() {
     if (candidateCount_ <= width_) return;
-    std::nth_element(candidates_.get(), candidates_.get() + width_,
-                     candidates_.get() + candidateCount_,
+    std::nth_element(candidates_, candidates_ + width_, candidates_ + candidateCount_,
                      [](const Candidate& a, const Candidate& b) {
                          return a.score != b.score ? a.score < b.score : a.key < b.key;
                      });

@@ -53,11 +53,14 @@ class BeamSearch {
     int candidateCap_ = 0;
     uint64_t seed_ = 0;
     std::size_t bytes_ = 0;
-    std::unique_ptr<PackedPosition[]> layer_;
-    std::unique_ptr<PackedPosition[]> nextLayer_;
-    std::unique_ptr<Candidate[]> candidates_;
-    std::unique_ptr<Step[]> steps_;  // by depth and slot: how the slot's position was reached
-    std::unique_ptr<uint64_t[]> seen_;
+    // One block for the arrays below, left uninitialised: the system hands out its pages as a
+    // search first writes to them, so a narrow beam takes little of it.
+    std::unique_ptr<std::byte[]> storage_;
+    PackedPosition* layer_ = nullptr;
+    PackedPosition* nextLayer_ = nullptr;
+    Candidate* candidates_ = nullptr;
+    Step* steps_ = nullptr;  // by depth and slot: how the slot's position was reached
+    uint64_t* seen_ = nullptr;
     std::size_t seenMask_ = 0;
 
     int maxDepth_ = 0;

@@ -1,5 +1,6 @@
 // What the shortest-line search has learnt about positions: a lower bound on the moves each
-// still needs, in a table of fixed size allocated once.
+// still needs, in a table whose address space is reserved once and whose part in use is fitted
+// to the question. Threads may look up and store at the same time (fit and clear excepted).
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,8 @@ inline constexpr int kUnsolvable = 255;
 
 class TranspositionTable {
   public:
-    // Takes about `bytes` of memory at once (at least one bucket); nothing later.
+    // Reserves room for about `bytes` (at least one bucket), all of it in use, without taking
+    // any memory yet: pages come from the system as they are first written.
     explicit TranspositionTable(std::size_t bytes);
     ~TranspositionTable();
     TranspositionTable(const TranspositionTable&) = delete;
@@ -25,31 +27,31 @@ class TranspositionTable {
     // Raises the stored bound to `bound` (kept if higher already). `work` rates the effort
     // behind it (larger keeps the entry longer when the bucket is full).
     void store(const PositionKey& k, int bound, int work);
+    // Uses about `bytes` of the room reserved (all of it when `bytes` is larger), taking the
+    // memory now: no slice of a search waits later for the system to hand out pages. A part of
+    // another size files positions in other buckets, so what the table held is then forgotten.
+    void fit(std::size_t bytes);
     // Forgets everything (the bounds stay true between searches, so this is needed only to
     // measure a search on its own).
     void clear();
     // Entries stored before this give way first when a bucket is full.
-    void nextGeneration() { generation_ = static_cast<uint8_t>(generation_ % 255 + 1); }
+    void nextGeneration() { generation_ = generation_ % 255 + 1; }
 
-    std::size_t bytes() const;
-    std::size_t capacity() const;  // entries
-    std::size_t used() const;      // entries in use (counts the whole table)
+    std::size_t bytes() const;          // the part in use
+    std::size_t reservedBytes() const;  // the most fit() can give it
+    std::size_t capacity() const;       // entries
+    std::size_t used() const;           // entries in use (counts the whole table)
 
     // Brings the position's bucket into the cache ahead of a lookup.
     void prefetch(const PositionKey& k) const { __builtin_prefetch(bucketOf(k)); }
 
   private:
-    struct Entry {
-        uint32_t checkLow;
-        uint32_t checkHigh;
-        uint8_t bound;
-        uint8_t work;
-        uint8_t generation;
-        uint8_t unused;
-    };
-    static constexpr int kWays = 5;
+    // One entry is one word, read and written whole, so that threads sharing the table never
+    // see one position's check with another's bound: bits 0-7 the bound, 8-15 the work, 16-23
+    // the generation, 24-63 the low 40 bits of the check (0 for an empty entry).
+    static constexpr int kWays = 8;
     struct alignas(64) Bucket {
-        Entry entry[kWays];
+        uint64_t entry[kWays];
     };
 
     Bucket* bucketOf(const PositionKey& k) const {
@@ -60,8 +62,9 @@ class TranspositionTable {
     void* memory_ = nullptr;
     std::size_t mappedBytes_ = 0;
     Bucket* buckets_ = nullptr;
-    std::size_t bucketCount_ = 0;
-    uint8_t generation_ = 1;
+    std::size_t reservedBuckets_ = 0;
+    std::size_t bucketCount_ = 0;  // in use
+    uint64_t generation_ = 1;
 };
 
 }  // namespace bt

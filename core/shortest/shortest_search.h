@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game_state.h"
+#include "core/game_state.h"
 
 namespace bt {
 
@@ -30,22 +30,31 @@ struct ShortestLine {
     Move moves[kMoveListSize + 1] = {};  // 1..length
 };
 
-// One search object serves many searches one after another: its memory is taken once, by the
+// One search object serves many searches one after another: its memory is reserved once, by the
 // constructor, and its table of learnt bounds stays valid from one search to the next (the
 // bounds belong to positions, not to a search), so that repeated questions about positions of
 // one game get faster. All its state is its own: a worker thread can own one.
 class ShortestSearch {
   public:
     // `memoryBytes` caps the memory the search uses: most of it holds learnt bounds, a part
-    // the quick first search for a line (beam search). Throws std::bad_alloc when the system
-    // cannot give it.
-    explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory);
+    // the quick first search for a line (beam search). The room is reserved here; memory is
+    // taken only as a level's searches need it (the table's part for the level at the first
+    // search of that level, the beam's pages as it fills them). Throws std::bad_alloc when the
+    // system cannot reserve the room.
+    //
+    // With `threads` above 1, threads - 1 helper threads, made here, run passes ahead of the
+    // search's own while run() runs (and only then), sharing its table: the bounds they learn
+    // cut the search's pass and a line they meet is taken. The answer stays the same; which
+    // shortest line is found, and the positions count, may change from run to run. With one
+    // thread the search is the same on every run.
+    explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory, int threads = 1);
     ~ShortestSearch();
     ShortestSearch(const ShortestSearch&) = delete;
     ShortestSearch& operator=(const ShortestSearch&) = delete;
 
     // Searches from the position after moves 1..g.moveNr-1 of g, which stay fixed; a line has
-    // at most g.maxMoves moves in all. Takes no memory. The game is copied: g may change after.
+    // at most g.maxMoves moves in all. Allocates nothing; the first search of a level takes the
+    // table's part for it (see the constructor). The game is copied: g may change after.
     void start(const Game& g, ShortestGoal goal = ShortestGoal::shortest);
     // Works on until the search ends or about `positions` more positions have been looked at.
     // Pausing means not calling it; a slice boundary changes nothing in the answer.
@@ -59,7 +68,9 @@ class ShortestSearch {
     // The best line found so far (length 0 when none), the fixed moves first.
     const ShortestLine& line() const;
     int fixedMoves() const;
+    // Positions looked at by the search and its helpers.
     int64_t positions() const;
+    int threads() const;
 
     // Time spent inside run(), in cycle counter ticks.
     int64_t cycles() const;
@@ -72,7 +83,8 @@ class ShortestSearch {
     // or g shows another position.
     bool writeLine(Game& g) const;
 
-    // Memory taken by the table of learnt bounds and by the beam search, in bytes.
+    // Memory for the table of learnt bounds of the level searched last and for the beam search
+    // (reserved; only its pages in use are taken), in bytes.
     std::size_t memoryBytes() const;
     // Forgets the learnt bounds (to measure a search from scratch).
     void forget();
@@ -86,6 +98,10 @@ class ShortestSearch {
 // A search with `memoryBytes`, or, where the system cannot give that much, with half as much and
 // so on down to `leastBytes`; null when not even that is to be had.
 std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes,
-                                                   std::size_t leastBytes = std::size_t{16} << 20);
+                                                   std::size_t leastBytes = std::size_t{16} << 20,
+                                                   int threads = 1);
+
+// The threads the machine runs at once (at least 1).
+int machineThreads();
 
 }  // namespace bt

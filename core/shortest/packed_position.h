@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game_state.h"
+#include "core/game_state.h"
 
 namespace bt {
 

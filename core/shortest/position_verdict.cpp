@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "move_list.h"
+#include "core/move_list.h"
 
 namespace bt {
 namespace {

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "game_state.h"
+#include "core/game_state.h"
 #include "shortest_search.h"
 
 namespace bt {

@@ -1,0 +1,990 @@
+// The shortest-line search: a quick beam search for a first line, then iterative-deepening A*
+// on an explicit stack, with learnt bounds in a transposition table.
+//
+// Iterative deepening: every pass looks at the positions whose moves so far plus their lower
+// bound stay within a threshold; a pass that finds no line proves that every line needs more
+// moves than the threshold, and the next pass takes the least sum it saw above it. The bound a
+// pass learns about a position (that least sum less the moves before it) holds whatever line led
+// there, so it goes into the table and cuts the position wherever it turns up again. The one
+// move left out because of the line that led to a position (the move straight back) still counts
+// in the bound learnt, so every stored bound stays true for every later search, and the table
+// serves one search after another. Positions that a symmetry of the start position maps onto
+// each other share their table entry; positions whose every way out is unsolvable are marked
+// unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
+// in one order only; where no move can lower a position's bound, the position needs a move more.
+//
+// A search from a given position explores the same positions in the same order however its
+// work is sliced: all its state lives in this object, and a slice ends only between positions.
+#include "shortest_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "beam_search.h"
+#include "core/cycle_timer.h"
+#include "core/move_list.h"
+#include "core/puzzle.h"
+#include "dead_position.h"
+#include "lower_bound.h"
+#include "packed_position.h"
+#include "position_key.h"
+#include "transposition_table.h"
+
+namespace bt {
+namespace {
+
+constexpr int kNone = 1 << 20;  // no sum above the threshold seen (every way out is dead)
+
+// Beam search takes a part of the memory, the table the rest.
+std::size_t beamShare(std::size_t memoryBytes) {
+    return std::min<std::size_t>(memoryBytes / 8, std::size_t{32} << 20);
+}
+
+// The table a level's searches fill: the positions they learn about grow about fourfold a colour
+// (measured on levels 1 to 5); more only spreads them thinner.
+std::size_t tableBytesFor(int colors) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    switch (colors) {
+        case 3:
+            return kMiB;
+        case 4:
+            return 2 * kMiB;
+        case 5:
+            return 8 * kMiB;
+        case 6:
+            return 32 * kMiB;
+        case 7:
+            return 256 * kMiB;
+        case 8:
+            return 2048 * kMiB;
+        default:
+            return 4096 * kMiB;
+    }
+}
+
+// The first search for a line tries narrow beams first and widens them until one finds a line:
+// a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
+// tries with another order among equals serve better than one wide beam.
+constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
+// Any line will do: one narrow beam, then the depth-first search that also proves "none".
+constexpr int kAnyLineBeamWidth = 256;
+
+// While a best line is longer than the bound, one position in eight goes into shortening it:
+// proofs of the shortest rest of it, from its last few moves backwards, six moves at a time, and
+// beams from its positions.
+constexpr int64_t kSearchTurn = 7 * 4096;
+constexpr int64_t kImproveTurn = 4096;
+constexpr int kRestStep = 6;
+constexpr int64_t kFirstRestCap = int64_t{1} << 20;
+constexpr int kVicinityStep = 4;
+
+int bitWidth(int64_t x) {
+    int w = 0;
+    while (x > 0) {
+        ++w;
+        x >>= 1;
+    }
+    return w;
+}
+
+}  // namespace
+
+// One depth-first pass of iterative deepening after another from one root, on an explicit
+// stack: the search runs one, and so does each helper thread, all on one table.
+class Deepening {
+  public:
+    enum class Step : uint8_t {
+        budgetSpent,
+        lineFound,  // path() holds a line of lineLength() moves within the threshold
+        passOver,   // every line needs more than the threshold: at least leastAbove()
+    };
+
+    void setTable(TranspositionTable* table) { table_ = table; }
+    // Searches from `root`, with keys under the symmetries of `keys`.
+    void reset(const PackedPosition& root, const SymmetricKeys& keys);
+    int rootBound() const { return frames_[0].bound; }  // the static bound
+    bool rootGains() { return hasGainingMove(pos_, cost_, stackBounds_); }
+    PositionKey rootKey() const { return keys_.key(); }
+    // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.
+    void startPass(int threshold, int known);
+    Step run(int64_t& budget);
+
+    const PackedMove* path() const { return path_; }
+    int lineLength() const { return lineLength_; }
+    int leastAbove() const { return frames_[0].minExceed; }  // kNone: every way out is dead
+    int threshold() const { return threshold_; }
+    int64_t positions() const { return positions_; }
+    void clearPositions() { positions_ = 0; }
+
+  private:
+    struct Frame {
+        PackedMove move[kMaxPositionMoves];
+        uint8_t childBound[kMaxPositionMoves];
+        uint8_t srcCost[kMaxPositionMoves];  // what the two stacks add to the bound after it
+        uint8_t dstCost[kMaxPositionMoves];
+        PositionKey childKey[kMaxPositionMoves];
+        // Proven: the moves that solve this position by way of move k, at least (once k is done).
+        int16_t via[kMaxPositionMoves];
+        // Where a move stands in move[]: 1 + its index, 0 when it is not there.
+        uint8_t indexOf[2][kMaxStacks][kMaxStacks] = {};
+        int count = 0;
+        int next = 0;
+        int minExceed = kNone;
+        int bound = 0;        // the position's static lower bound
+        int known = 0;        // its lower bound when it was entered: static or learnt
+        int back = kNone;     // moves that solve it by way of the position before it, at least
+        int skipped = kNone;  // the same by way of the moves left to the other order, at least
+        PositionKey key;
+        int64_t positionsAtEntry = 0;
+    };
+
+    void generate(Frame& f);
+    bool childGains(const PackedMove& m, int srcCost, int dstCost);
+    void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
+    void undoMove(const PackedMove& m, int depth);
+
+    TranspositionTable* table_ = nullptr;
+    PackedPosition pos_;
+    SymmetricKeys keys_;
+    StackBoundCache stackBounds_;
+    int cost_[kMaxStacks] = {};
+    int savedCost_[kMoveListSize + 2][2] = {};
+    int threshold_ = 0;
+    int depth_ = 0;
+    int lineLength_ = 0;
+    int64_t positions_ = 0;
+    PackedMove path_[kMoveListSize + 2];
+    Frame frames_[kMoveListSize + 2];
+};
+
+// A thread that runs passes ahead of the search's own, a move or more above its threshold, while
+// the search runs: the bounds it learns cut the search's pass, and a line it meets is taken.
+class HelperThread {
+  public:
+    explicit HelperThread(ShortestSearch::Impl& owner);
+    ~HelperThread() { thread_.join(); }  // after the owner has asked it to quit
+    HelperThread(const HelperThread&) = delete;
+    HelperThread& operator=(const HelperThread&) = delete;
+
+    int64_t positions() const { return positions_.load(std::memory_order_relaxed); }
+    void clearPositions() { positions_.store(0, std::memory_order_relaxed); }
+
+  private:
+    void work();
+
+    ShortestSearch::Impl& owner_;
+    Deepening deep_;
+    std::atomic<int64_t> positions_{0};
+    std::thread thread_;
+};
+
+class ShortestSearch::Impl {
+  public:
+    Impl(std::size_t memoryBytes, int threads);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void start(const Game& g, ShortestGoal goal);
+    ShortestOutcome run(int64_t budget);
+    bool writeLine(Game& g) const;
+
+    enum class Phase { beam, deepening, done };
+
+    void startPass();
+    bool endPass();
+    void finish(ShortestOutcome o);
+    void takeLine(const PackedMove* moves, int count);
+    ShortestOutcome deepen(int64_t& budget);
+    bool improvable() const;
+    void vicinity(int64_t& budget);
+    bool newSuffixTask();
+    void improve(int64_t& budget);
+    void setHelpersWorking(bool working);
+    void takeHelperLine();
+    int64_t helperPositions() const;
+
+    BeamSearch beam_;
+    TranspositionTable table_;
+    Deepening main_;
+    // Proofs of the shortest rest of the best line from one of its positions on, which shorten
+    // the line where they find a shorter rest.
+    Deepening improve_;
+    bool improveActive_ = false;
+    bool improveDone_ = false;  // every rest of the line of improveLength_ moves is shortest
+    int improveFrom_ = 0;       // moves of the line, after the fixed ones, before the rest
+    int improveLength_ = 0;     // the line's length when its proofs began
+    int64_t improveCap_ = 0;    // positions one proof may take
+    int64_t improveSpent_ = 0;  // positions the current proof took
+    int64_t quantum_ = 0;       // positions left in the current turn of the search or the proofs
+    bool improveTurn_ = false;
+    bool vicinityTurn_ = false;  // of the proofs' turns, every other one goes to beams
+    bool vicinityActive_ = false;
+    int vicinityLength_ = 0;  // the line's length when its beams began
+    int vicinityFrom_ = 0;    // moves of the line, after the fixed ones, before the beam's root
+    int vicinityWidth_ = 0;
+    uint64_t vicinitySeed_ = 0;
+
+    ShortestGoal goal_ = ShortestGoal::shortest;
+    Phase phase_ = Phase::done;
+    ShortestOutcome outcome_ = ShortestOutcome::noSolution;
+    ShortestLine line_;
+    int fixed_ = 0;
+    int remaining_ = 0;      // moves the limit leaves after the fixed ones
+    int lowerBound_ = 0;     // moves after the fixed ones
+    int64_t positions_ = 0;  // the beam's
+    int64_t cycles_ = 0;
+
+    PackedPosition root_;
+    SymmetricKeys keys_;
+    int tableColors_ = 0;  // the level whose positions the table holds
+    int threshold_ = 0;
+    int beamTry_ = 0;
+
+    // Shared with the helpers, under `lock_`.
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable parked_;
+    bool working_ = false;  // the search is in run(): helpers may work
+    bool quit_ = false;
+    std::atomic<uint64_t> task_{0};  // changes with the root or the threshold
+    int helperThreshold_ = 0;        // 0: nothing to do
+    int helperKnown_ = 0;            // the root's bound when the task was set
+    int busy_ = 0;                   // helpers not parked
+    std::atomic<bool> stop_{false};  // asks working helpers to park at once
+    ShortestLine helperLine_;        // the shortest line a helper met, moves after the fixed ones
+    std::vector<std::unique_ptr<HelperThread>> helpers_;
+};
+
+void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
+    goal_ = goal;
+    positions_ = 0;
+    cycles_ = 0;
+    main_.clearPositions();
+    improve_.clearPositions();
+    improveActive_ = false;
+    improveLength_ = 0;
+    quantum_ = 0;
+    improveTurn_ = true;  // the search's own turn comes first
+    vicinityTurn_ = false;
+    vicinityActive_ = false;
+    vicinityLength_ = 0;
+    vicinitySeed_ = std::size(kBeamWidths);  // orders the first beams did not try
+    fixed_ = g.moveNr - 1;
+    line_.length = 0;
+    for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
+    // The move list holds the line: no line is longer than it, whatever the limit says.
+    remaining_ = std::min<int>(g.maxMoves, kMoveListSize) - fixed_;
+    root_ = PackedPosition::fromGame(g);
+    // What was learnt about positions of another level is of no use any more; positions of
+    // the same level keep their rank, since the searches of one game share most of them.
+    if (root_.colors() != tableColors_) {
+        table_.fit(tableBytesFor(root_.colors()));
+        table_.nextGeneration();
+        tableColors_ = root_.colors();
+    }
+    {
+        // The helpers are parked (outside run()); they start on this root with the first pass.
+        const std::lock_guard<std::mutex> hold(lock_);
+        ++task_;
+        helperThreshold_ = 0;
+        helperLine_.length = 0;
+    }
+    for (const auto& h : helpers_) h->clearPositions();
+
+    Relabelling group[kMaxSymmetries];
+    keys_.setGroup(group, symmetriesOf(root_, group));
+    keys_.reset(root_);
+    main_.reset(root_, keys_);
+    const int h = main_.rootBound();
+    lowerBound_ = h;
+    if (h == 0) {
+        line_.length = fixed_;
+        finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
+                                               : ShortestOutcome::lineFound);
+        return;
+    }
+    // The structural test catches too few positions deep in a search to pay for itself there,
+    // but costs next to nothing once per search and ends a search at a parked-up position at once.
+    const int learnt = provablyUnsolvable(root_) ? kUnsolvable : table_.bound(keys_.key());
+    if (learnt == kUnsolvable) {
+        lowerBound_ = kUnsolvable;
+        finish(ShortestOutcome::noSolution);
+        return;
+    }
+    lowerBound_ = std::max(main_.rootGains() ? h : h + 1, learnt);
+    if (lowerBound_ > remaining_) {
+        finish(ShortestOutcome::noSolution);
+        return;
+    }
+    outcome_ = ShortestOutcome::searching;
+    beamTry_ = 0;
+    beam_.start(root_, remaining_,
+                goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0);
+    phase_ = Phase::beam;
+}
+
+void ShortestSearch::Impl::finish(ShortestOutcome o) {
+    outcome_ = o;
+    phase_ = Phase::done;
+}
+
+void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
+    for (int i = 0; i < count; ++i) line_.moves[fixed_ + 1 + i] = toMoveRec(moves[i]);
+    line_.length = fixed_ + count;
+}
+
+// Every move the player may make, with the lower bound of the position it leads to; the moves
+// that promise most come first, so that the last pass meets a line early.
+//
+// The move that takes back the move made last is left out: it leads to the position the search
+// came from, which is being searched with more moves to spare. The bound learnt here must still
+// hold for any line, so that way out counts with what is known about that position.
+//
+// Moves on four different stacks commute: either order leads to the same position. Of two such
+// moves the position before them tries the one it orders first; after the other one, that one is
+// left out, since the position it leads to was reached the other way. The bound learnt here still
+// counts that way out, with what the position before learnt about it.
+void Deepening::generate(Frame& f) {
+    f.back = kNone;
+    f.skipped = kNone;
+    for (int i = 0; i < f.count; ++i)
+        f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = 0;
+    const PackedMove* last = depth_ > 0 ? &path_[depth_ - 1] : nullptr;
+    const Frame* before = depth_ > 0 ? &frames_[depth_ - 1] : nullptr;
+    // The moves the position before this one tried ahead of the move that led here.
+    const int lastIndex = before != nullptr ? before->next - 1 : 0;
+    const unsigned lastStacks = last != nullptr ? (1u << last->src | 1u << last->dst) : 0;
+    const int n = pos_.colors();
+    const int rows = pos_.rows();
+    unsigned topMask[kMaxColors + 1] = {};
+    for (int s = 0; s < n; ++s) topMask[pos_.top(s)] |= 1u << s;
+    int k = 0;
+    for (int count = 2; count >= 1; --count)
+        for (int src = 0; src < n; ++src) {
+            const int hs = pos_.height(src);
+            if (hs < count) continue;
+            const int low = hs - count;
+            const unsigned fits = topMask[pos_.block(src, low)] & ~(1u << src);
+            if (fits == 0) continue;
+            const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
+            const uint64_t moved = pos_.word(src) >> (4 * low);
+            const int srcCost = stackBounds_.bound(srcWord, low, src + 1);
+            for (int step = 1; step < n; ++step) {
+                const int dst = src + step < n ? src + step : src + step - n;
+                if ((fits >> dst & 1u) == 0) continue;
+                const int hd = pos_.height(dst);
+                if (rows - hd < count) continue;
+                if (last != nullptr && last->src == dst && last->dst == src &&
+                    last->count == count) {
+                    f.back = 1 + frames_[depth_ - 1].known;
+                    continue;
+                }
+                if ((lastStacks >> src & 1u) == 0 && (lastStacks >> dst & 1u) == 0 &&
+                    before != nullptr) {
+                    const int j = before->indexOf[count - 1][src][dst] - 1;
+                    if (j >= 0 && j < lastIndex) {
+                        // Solving this position that way solves the one before it by way of
+                        // move j with one move more at most.
+                        f.skipped = std::min(f.skipped, before->via[j] - 1);
+                        continue;
+                    }
+                }
+                const int dstCost =
+                    stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
+                f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                             static_cast<uint8_t>(count)};
+                f.childBound[k] =
+                    static_cast<uint8_t>(f.bound - cost_[src] - cost_[dst] + srcCost + dstCost);
+                f.srcCost[k] = static_cast<uint8_t>(srcCost);
+                f.dstCost[k] = static_cast<uint8_t>(dstCost);
+                ++k;
+            }
+        }
+    // Insertion sort by the bound, keeping the table order among equals.
+    for (int i = 1; i < k; ++i) {
+        const PackedMove m = f.move[i];
+        const uint8_t b = f.childBound[i];
+        const uint8_t sc = f.srcCost[i];
+        const uint8_t dc = f.dstCost[i];
+        int j = i;
+        for (; j > 0 && f.childBound[j - 1] > b; --j) {
+            f.move[j] = f.move[j - 1];
+            f.childBound[j] = f.childBound[j - 1];
+            f.srcCost[j] = f.srcCost[j - 1];
+            f.dstCost[j] = f.dstCost[j - 1];
+        }
+        f.move[j] = m;
+        f.childBound[j] = b;
+        f.srcCost[j] = sc;
+        f.dstCost[j] = dc;
+    }
+    f.count = k;
+    for (int i = 0; i < k; ++i)
+        f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = static_cast<uint8_t>(i + 1);
+    f.next = 0;
+    f.minExceed = kNone;
+    // The table is asked about every child the bound lets through; fetching their entries now
+    // overlaps the memory waits.
+    const int g = depth_ + 1;
+    for (int i = 0; i < k && g + f.childBound[i] <= threshold_; ++i) {
+        f.childKey[i] = keys_.keyAfter(pos_, f.move[i]);
+        table_->prefetch(f.childKey[i]);
+    }
+}
+
+// Whether some move after m lowers the bound (hasGainingMove), the keys left alone.
+bool Deepening::childGains(const PackedMove& m, int srcCost, int dstCost) {
+    const int savedSrc = cost_[m.src];
+    const int savedDst = cost_[m.dst];
+    pos_.apply(m);
+    cost_[m.src] = srcCost;
+    cost_[m.dst] = dstCost;
+    const bool gains = hasGainingMove(pos_, cost_, stackBounds_);
+    cost_[m.src] = savedSrc;
+    cost_[m.dst] = savedDst;
+    pos_.undo(m);
+    return gains;
+}
+
+void Deepening::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
+    keys_.toggle(pos_, m);
+    pos_.apply(m);
+    savedCost_[depth][0] = cost_[m.src];
+    savedCost_[depth][1] = cost_[m.dst];
+    cost_[m.src] = srcCost;
+    cost_[m.dst] = dstCost;
+}
+
+void Deepening::undoMove(const PackedMove& m, int depth) {
+    pos_.undo(m);
+    keys_.toggle(pos_, m);
+    cost_[m.src] = savedCost_[depth][0];
+    cost_[m.dst] = savedCost_[depth][1];
+}
+
+void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
+    pos_ = root;
+    keys_ = keys;
+    keys_.reset(root);
+    depth_ = 0;
+    int h = 0;
+    for (int s = 0; s < root.colors(); ++s) {
+        cost_[s] = stackLowerBound(root.word(s), root.height(s), s + 1);
+        h += cost_[s];
+    }
+    frames_[0].bound = h;
+}
+
+// Starts at the root (where a pass ends, and where reset() leaves the search).
+void Deepening::startPass(int threshold, int known) {
+    threshold_ = threshold;
+    depth_ = 0;
+    Frame& f = frames_[0];
+    f.key = keys_.key();
+    f.known = known;
+    f.positionsAtEntry = positions_;
+    generate(f);
+}
+
+Deepening::Step Deepening::run(int64_t& budget) {
+    for (;;) {
+        Frame& f = frames_[depth_];
+        if (f.next < f.count) {
+            if (budget <= 0) return Step::budgetSpent;
+            const int i = f.next++;
+            const int childBound = f.childBound[i];
+            const int g = depth_ + 1;
+            if (g + childBound > threshold_) {
+                f.minExceed = std::min(f.minExceed, g + childBound);
+                f.via[i] = static_cast<int16_t>(1 + childBound);
+                continue;
+            }
+            const PackedMove m = f.move[i];
+            ++positions_;
+            --budget;
+            if (childBound == 0) {
+                path_[depth_] = m;
+                lineLength_ = g;
+                return Step::lineFound;
+            }
+            const PositionKey key = f.childKey[i];
+            const int learnt = table_->bound(key);
+            const int bound = std::max(childBound, learnt);
+            if (learnt == kUnsolvable || g + bound > threshold_) {
+                if (learnt != kUnsolvable) f.minExceed = std::min(f.minExceed, g + bound);
+                f.via[i] = static_cast<int16_t>(1 + bound);
+                continue;
+            }
+            // A child on the threshold from which no move lowers the bound needs a move more.
+            if (bound == childBound && g + bound == threshold_ &&
+                !childGains(m, f.srcCost[i], f.dstCost[i])) {
+                f.minExceed = std::min(f.minExceed, g + bound + 1);
+                f.via[i] = static_cast<int16_t>(2 + bound);
+                continue;
+            }
+            applyMove(m, depth_, f.srcCost[i], f.dstCost[i]);
+            path_[depth_] = m;
+            ++depth_;
+            Frame& c = frames_[depth_];
+            c.bound = childBound;
+            c.known = bound;
+            c.key = key;
+            c.positionsAtEntry = positions_;
+            generate(c);
+            continue;
+        }
+        // Every move of this position is looked at: what the pass learnt about it is stored.
+        int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
+        bound = std::min({bound, f.back, f.skipped});
+        table_->store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
+        if (depth_ == 0) return Step::passOver;
+        const int least = f.minExceed;
+        --depth_;
+        undoMove(path_[depth_], depth_);
+        Frame& parent = frames_[depth_];
+        parent.minExceed = std::min(parent.minExceed, least);
+        parent.via[parent.next - 1] = static_cast<int16_t>(1 + std::max(bound, f.known));
+    }
+}
+
+void ShortestSearch::Impl::startPass() {
+    main_.startPass(threshold_, lowerBound_);
+    const std::lock_guard<std::mutex> hold(lock_);
+    ++task_;
+    helperThreshold_ = threshold_ + 1;
+    helperKnown_ = lowerBound_;
+}
+
+// The root's moves are all looked at: the pass proves that no line has `threshold_` moves or
+// fewer. True when the search is over.
+bool ShortestSearch::Impl::endPass() {
+    const int least = main_.leastAbove();
+    if (least == kNone) {
+        lowerBound_ = kUnsolvable;
+        finish(ShortestOutcome::noSolution);
+        return true;
+    }
+    lowerBound_ = std::max(lowerBound_, least);
+    if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
+        finish(ShortestOutcome::shortest);
+        return true;
+    }
+    if (lowerBound_ > remaining_ || goal_ == ShortestGoal::anyLine) {
+        finish(ShortestOutcome::noSolution);
+        return true;
+    }
+    threshold_ = lowerBound_;
+    startPass();
+    return false;
+}
+
+ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
+    for (;;) {
+        const Deepening::Step step = main_.run(budget);
+        if (step == Deepening::Step::budgetSpent) return ShortestOutcome::searching;
+        if (step == Deepening::Step::lineFound) {
+            const int g = main_.lineLength();
+            takeLine(main_.path(), g);
+            if (goal_ == ShortestGoal::shortest) lowerBound_ = g;
+            finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
+                                                   : ShortestOutcome::lineFound);
+            return outcome_;
+        }
+        if (endPass()) return outcome_;
+    }
+}
+
+ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
+    const int64_t startCycles = readCycleCounter();
+    bool helping = false;
+    while (phase_ != Phase::done && budget > 0) {
+        if (phase_ == Phase::deepening && goal_ == ShortestGoal::shortest && !helpers_.empty()) {
+            if (!helping) setHelpersWorking(helping = true);
+            takeHelperLine();
+            if (phase_ == Phase::done) break;
+        }
+        if (phase_ == Phase::beam) {
+            const int64_t before = beam_.positions();
+            const bool done = beam_.run(budget);
+            budget -= beam_.positions() - before;
+            positions_ += beam_.positions() - before;
+            if (!done) break;
+            if (beam_.lineLength() > 0) {
+                takeLine(beam_.line(), beam_.lineLength());
+                if (goal_ == ShortestGoal::anyLine) {
+                    finish(ShortestOutcome::lineFound);
+                    break;
+                }
+            } else if (goal_ == ShortestGoal::shortest &&
+                       ++beamTry_ < static_cast<int>(std::size(kBeamWidths)) &&
+                       kBeamWidths[beamTry_ - 1] < beam_.width()) {
+                beam_.start(root_, remaining_, kBeamWidths[beamTry_],
+                            static_cast<uint64_t>(beamTry_));
+                continue;
+            }
+            if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
+                finish(ShortestOutcome::shortest);
+                break;
+            }
+            // Iterative deepening for the shortest line; one pass to the limit for any line.
+            threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
+            phase_ = Phase::deepening;
+            startPass();
+        } else {
+            // Turns of fixed sizes, whatever the slices: the search is the same however sliced.
+            if (quantum_ <= 0) {
+                improveTurn_ = !improveTurn_ && improvable();
+                quantum_ = improveTurn_ ? kImproveTurn : kSearchTurn;
+                if (improveTurn_) vicinityTurn_ = !vicinityTurn_;
+            }
+            // In short steps while helpers work, so that a line they meet is taken soon.
+            const int64_t step = std::min({budget, quantum_, helping ? 4096 : budget});
+            int64_t left = step;
+            if (improveTurn_) {
+                improve(left);
+            } else {
+                deepen(left);
+            }
+            budget -= step - left;
+            // A beam may overrun its step a little; the turn then ends.
+            quantum_ =
+                improveTurn_ && left > 0 ? 0 : std::max<int64_t>(0, quantum_ - (step - left));
+        }
+    }
+    if (helping) {
+        setHelpersWorking(false);
+        if (phase_ != Phase::done) takeHelperLine();
+    }
+    cycles_ += readCycleCounter() - startCycles;
+    return outcome_;
+}
+
+bool ShortestSearch::Impl::improvable() const {
+    return goal_ == ShortestGoal::shortest && line_.length > fixed_ + kRestStep &&
+           fixed_ + lowerBound_ < line_.length;
+}
+
+// Narrow beams from the positions of the best line, every fourth one up to its middle, for a
+// shorter rest; wider each round, with another order among equals.
+void ShortestSearch::Impl::vicinity(int64_t& budget) {
+    while (budget > 0) {
+        const int length = line_.length - fixed_;
+        if (!vicinityActive_) {
+            if (vicinityLength_ != line_.length) {
+                vicinityLength_ = line_.length;
+                vicinityFrom_ = -kVicinityStep;
+                vicinityWidth_ = kBeamWidths[0];
+            }
+            vicinityFrom_ += kVicinityStep;
+            if (vicinityFrom_ > length / 2) {
+                vicinityFrom_ = 0;
+                vicinityWidth_ = std::min(2 * vicinityWidth_, beam_.width());
+                ++vicinitySeed_;
+            }
+            PackedPosition p = root_;
+            for (int i = 1; i <= vicinityFrom_; ++i) p.apply(toPackedMove(line_.moves[fixed_ + i]));
+            beam_.start(p, length - vicinityFrom_ - 1, vicinityWidth_, vicinitySeed_);
+            vicinityActive_ = true;
+        }
+        const int64_t before = beam_.positions();
+        const bool done = beam_.run(budget);
+        const int64_t used = beam_.positions() - before;
+        budget -= std::max<int64_t>(used, 1);  // a beam that ends at once still takes a turn
+        positions_ += used;
+        if (!done) return;
+        vicinityActive_ = false;
+        const int rest = beam_.lineLength();
+        // A line taken meanwhile has other moves before the beam's root.
+        if (rest > 0 && vicinityLength_ == line_.length && vicinityFrom_ + rest < length) {
+            for (int i = 0; i < rest; ++i)
+                line_.moves[fixed_ + vicinityFrom_ + 1 + i] = toMoveRec(beam_.line()[i]);
+            line_.length = fixed_ + vicinityFrom_ + rest;
+            if (fixed_ + lowerBound_ >= line_.length) {
+                finish(ShortestOutcome::shortest);
+                return;
+            }
+        }
+    }
+}
+
+// The next position of the line to prove the rest from: six moves further back each time; back
+// at the line's end with twice the positions a proof may take once one took more; afresh with a
+// new line. False when there is nothing left to prove: every rest of the line is shortest.
+bool ShortestSearch::Impl::newSuffixTask() {
+    if (!improvable()) return false;
+    const int length = line_.length - fixed_;
+    if (improveLength_ != line_.length) {
+        improveLength_ = line_.length;
+        improveCap_ = kFirstRestCap;
+        improveFrom_ = length;
+        improveDone_ = false;
+    }
+    improveFrom_ -= kRestStep;
+    if (improveFrom_ < 1) {
+        improveDone_ = true;
+        return false;
+    }
+    PackedPosition p = root_;
+    for (int i = 1; i <= improveFrom_; ++i) p.apply(toPackedMove(line_.moves[fixed_ + i]));
+    improve_.reset(p, keys_);
+    const int known = std::max(improve_.rootBound(), table_.bound(improve_.rootKey()));
+    improveSpent_ = 0;
+    improveActive_ = true;
+    improve_.startPass(known, known);
+    return true;
+}
+
+// A turn of proofs on the best line, or of beams around it; a shorter rest found makes it the
+// best line.
+void ShortestSearch::Impl::improve(int64_t& budget) {
+    if (vicinityTurn_ || (improveLength_ == line_.length && improveDone_)) {
+        vicinity(budget);
+        return;
+    }
+    // A line taken meanwhile has other moves before the proof's root.
+    if (improveLength_ != line_.length) improveActive_ = false;
+    while (budget > 0) {
+        if (!improveActive_ && !newSuffixTask()) return;
+        const int64_t before = improve_.positions();
+        const Deepening::Step step = improve_.run(budget);
+        improveSpent_ += improve_.positions() - before;
+        const int rest = line_.length - fixed_ - improveFrom_;
+        if (step == Deepening::Step::budgetSpent) {
+            if (improveSpent_ > improveCap_) {
+                improveActive_ = false;
+                improveFrom_ = line_.length - fixed_;  // back to the end, with a larger cap
+                improveCap_ *= 2;
+            }
+            return;
+        }
+        improveActive_ = false;
+        if (step == Deepening::Step::lineFound) {
+            const int shorter = improve_.lineLength();
+            if (shorter < rest) {
+                for (int i = 0; i < shorter; ++i)
+                    line_.moves[fixed_ + improveFrom_ + 1 + i] = toMoveRec(improve_.path()[i]);
+                line_.length = fixed_ + improveFrom_ + shorter;
+                if (fixed_ + lowerBound_ >= line_.length) {
+                    finish(ShortestOutcome::shortest);
+                    return;
+                }
+            }
+            continue;
+        }
+        const int least = improve_.leastAbove();
+        if (least != kNone && least < rest) {
+            improveActive_ = true;
+            improve_.startPass(least, least);
+        }
+    }
+}
+
+void ShortestSearch::Impl::setHelpersWorking(bool working) {
+    std::unique_lock<std::mutex> hold(lock_);
+    working_ = working;
+    if (working) {
+        wake_.notify_all();
+        return;
+    }
+    stop_.store(true, std::memory_order_relaxed);
+    parked_.wait(hold, [this] { return busy_ == 0; });
+    stop_.store(false, std::memory_order_relaxed);
+}
+
+// A line a helper met, where it is shorter than the best so far; it may end the search.
+void ShortestSearch::Impl::takeHelperLine() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const int length = helperLine_.length;
+        if (length == 0 || (line_.length > 0 && fixed_ + length >= line_.length)) return;
+        for (int i = 1; i <= length; ++i) line_.moves[fixed_ + i] = helperLine_.moves[i];
+        line_.length = fixed_ + length;
+    }
+    if (fixed_ + lowerBound_ >= line_.length) finish(ShortestOutcome::shortest);
+}
+
+int64_t ShortestSearch::Impl::helperPositions() const {
+    int64_t n = 0;
+    for (const auto& h : helpers_) n += h->positions();
+    return n;
+}
+
+HelperThread::HelperThread(ShortestSearch::Impl& owner) : owner_(owner) {
+    deep_.setTable(&owner.table_);
+    thread_ = std::thread([this] { work(); });
+}
+
+// Parks until the search runs with a task, then runs passes on it, each threshold one above the
+// last, until the search stops running, the task changes, or a line or the limit ends it.
+void HelperThread::work() {
+    ShortestSearch::Impl& o = owner_;
+    uint64_t task = 0;
+    bool idle = true;  // nothing left to do on `task`
+    int limit = 0;
+    std::unique_lock<std::mutex> hold(o.lock_);
+    for (;;) {
+        o.wake_.wait(hold, [&] {
+            return o.quit_ ||
+                   (o.working_ && o.helperThreshold_ > 0 && (task != o.task_.load() || !idle));
+        });
+        if (o.quit_) return;
+        const bool fresh = task != o.task_.load();
+        if (fresh) {
+            task = o.task_.load();
+            idle = false;
+            limit = o.remaining_;
+            if (o.helperThreshold_ > limit) idle = true;
+        }
+        const int threshold = o.helperThreshold_;
+        const int known = o.helperKnown_;
+        if (idle) continue;
+        ++o.busy_;
+        if (fresh) deep_.reset(o.root_, o.keys_);
+        hold.unlock();
+        if (fresh) deep_.startPass(threshold, known);
+        while (!o.stop_.load(std::memory_order_relaxed) && o.task_.load() == task) {
+            int64_t budget = 2048;
+            const int64_t before = deep_.positions();
+            const Deepening::Step step = deep_.run(budget);
+            positions_.fetch_add(deep_.positions() - before, std::memory_order_relaxed);
+            if (step == Deepening::Step::lineFound) {
+                const std::lock_guard<std::mutex> line(o.lock_);
+                if (o.task_.load() == task) {
+                    ShortestLine& l = o.helperLine_;
+                    const int length = deep_.lineLength();
+                    if (l.length == 0 || length < l.length) {
+                        for (int i = 0; i < length; ++i)
+                            l.moves[i + 1] = toMoveRec(deep_.path()[i]);
+                        l.length = length;
+                    }
+                }
+                idle = true;
+                break;
+            }
+            if (step == Deepening::Step::passOver) {
+                const int least = deep_.leastAbove();
+                if (least == kNone || least > limit) {
+                    idle = true;
+                    break;
+                }
+                deep_.startPass(least, least);
+            }
+        }
+        hold.lock();
+        --o.busy_;
+        o.parked_.notify_all();
+    }
+}
+
+ShortestSearch::Impl::Impl(std::size_t memoryBytes, int threads)
+    : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {
+    table_.fit(tableBytesFor(3));  // the least a level needs, until a search says which
+    main_.setTable(&table_);
+    improve_.setTable(&table_);
+    for (int i = 1; i < threads; ++i) helpers_.push_back(std::make_unique<HelperThread>(*this));
+}
+
+ShortestSearch::Impl::~Impl() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    helpers_.clear();
+}
+
+bool ShortestSearch::Impl::writeLine(Game& g) const {
+    if (line_.length == 0 || g.moveNr - 1 != fixed_) return false;
+    if (!(PackedPosition::fromGame(g) == root_)) return false;
+    for (int i = fixed_ + 1; i <= line_.length; ++i) {
+        const Move& m = line_.moves[i];
+        bt::applyMove(g, m.src, m.dst, m.count, Direction::forward);
+        g.moveList[g.moveNr].moveIndex =
+            static_cast<uint8_t>(moveTableIndex(g, m.src, m.dst, m.count));
+        g.moveList[g.moveNr].link = 0;
+        g.lastMove = g.moveNr;
+        ++g.moveNr;
+    }
+    g.lastMove = static_cast<uint8_t>(g.moveNr - 1);
+    return true;
+}
+
+ShortestSearch::ShortestSearch(std::size_t memoryBytes, int threads)
+    : impl_(std::make_unique<Impl>(memoryBytes, std::max(threads, 1))) {}
+
+ShortestSearch::~ShortestSearch() = default;
+
+void ShortestSearch::start(const Game& g, ShortestGoal goal) {
+    impl_->start(g, goal);
+}
+
+ShortestOutcome ShortestSearch::run(int64_t positions) {
+    return impl_->run(positions);
+}
+
+ShortestOutcome ShortestSearch::outcome() const {
+    return impl_->outcome_;
+}
+
+int ShortestSearch::lowerBound() const {
+    return impl_->lowerBound_ >= kUnsolvable ? kUnsolvable : impl_->fixed_ + impl_->lowerBound_;
+}
+
+const ShortestLine& ShortestSearch::line() const {
+    return impl_->line_;
+}
+
+int ShortestSearch::fixedMoves() const {
+    return impl_->fixed_;
+}
+
+int64_t ShortestSearch::positions() const {
+    return impl_->positions_ + impl_->main_.positions() + impl_->improve_.positions() +
+           impl_->helperPositions();
+}
+
+int ShortestSearch::threads() const {
+    return 1 + static_cast<int>(impl_->helpers_.size());
+}
+
+int machineThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+int64_t ShortestSearch::cycles() const {
+    return impl_->cycles_;
+}
+
+bool ShortestSearch::writeLine(Game& g) const {
+    return impl_->writeLine(g);
+}
+
+std::size_t ShortestSearch::memoryBytes() const {
+    return impl_->table_.bytes() + impl_->beam_.memoryBytes();
+}
+
+void ShortestSearch::forget() {
+    impl_->table_.clear();
+}
+
+std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes, std::size_t leastBytes,
+                                                   int threads) {
+    std::size_t bytes = memoryBytes;
+    for (;;) {
+        try {
+            return std::make_unique<ShortestSearch>(bytes, threads);
+        } catch (const std::bad_alloc&) {
+        }
+        if (bytes <= leastBytes) return nullptr;
+        bytes = std::max(bytes / 2, leastBytes);
+    }
+}
+
+}  // namespace bt
