@@ -57,7 +57,8 @@ void reportCopies(benchmark::State& state, const Board& b, const bt::CopyStats& 
 // flushBoard, drawFloating, flushView.
 void BM_DragStep(benchmark::State& state) {
     Board b(3);
-    b.session.gameMode = bt::GameMode::play;
+    b.board.setTakesInput(true);  // as in play mode
+    b.board.setFlightsTick(true);
     b.board.mouseMovedTo(200, 210);
     b.board.mousePressedAt(200, 210);
     const bt::CopyStats before = b.board.viewCopies();
@@ -75,7 +76,7 @@ void BM_FlightStep(benchmark::State& state) {
     bt::Game& g = b.session.game;
     g.moveList[1].moveIndex = static_cast<uint8_t>(bt::moveTableIndex(g, 1, 9, 2));
     g.lastMove = 1;
-    b.session.gameMode = bt::GameMode::replay;
+    b.board.setFlightsTick(true);                         // as in replay mode
     b.board.flightTimer().setInterval(24 * 3600 * 1000);  // the benchmark drives the ticks
     bt::stepForward(g, b.view);
     const bt::CopyStats before = b.board.viewCopies();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game_view.h"
+#include "core/level_setup.h"
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "core/shortest/position_verdict.h"

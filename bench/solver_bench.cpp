@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/game_view.h"
+#include "core/level_setup.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/solver.h"

@@ -1,8 +1,6 @@
 // Level set-up and the derived counts of a stack.
 #include "puzzle.h"
 
-#include "move_list.h"
-
 namespace bt {
 
 void buildMoveTable(Game& g) {
@@ -105,14 +103,6 @@ void setMovesLimitRange(Game& g, GameView& view) {
     const auto r = movesLimitRange(g.level);
     g.maxMoves = r.max;
     view.setMovesLimitRange(r.min, r.max, r.max);
-}
-
-void setUpLevel(Game& g, GameView& view, int level) {
-    g.level = static_cast<uint8_t>(level);
-    buildMoveTable(g);
-    setStartPosition(g, view);
-    clearMoveList(g, view);
-    setMovesLimitRange(g, view);
 }
 
 }  // namespace bt

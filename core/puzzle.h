@@ -26,8 +26,4 @@ void checkSolved(const Game& g, GameView& view);
 // Range of the level shown on the moves-limit selector; maxMoves := its upper end.
 void setMovesLimitRange(Game& g, GameView& view);
 
-// A fresh game of `level`: its move table, its start position drawn, an empty move list and
-// the moves limit at the upper end of its range. The rating and the search counters stay.
-void setUpLevel(Game& g, GameView& view, int level);
-
 }  // namespace bt

@@ -133,12 +133,12 @@ class BoardDragTest : public QObject {
         QCOMPARE(int(rig.game().moveNr), 2);
 
         // Stack 1's top block 4 (row 2) fits on stack 3, whose top is 4: the hand shows, the press
-        // is refused in every mode.
+        // is refused whether or not the board takes input.
         const QPoint top1(200, 240);
         QTest::mouseMove(&rig.board, top1);
         QCOMPARE(rig.board.cursor().shape(), Qt::PointingHandCursor);
-        for (bt::GameMode mode : {bt::GameMode::play, bt::GameMode::select}) {
-            rig.session.gameMode = mode;
+        for (bool takesInput : {true, false}) {
+            rig.board.setTakesInput(takesInput);
             rig.messages.clear();
             QTest::mousePress(&rig.board, Qt::LeftButton, {}, top1);
             QCOMPARE(rig.messages, std::vector<std::string>{"moves limit reached, take move back"});
@@ -151,10 +151,10 @@ class BoardDragTest : public QObject {
         BoardRig rig;
         show(rig);
         const QImage before = rig.board.canvas().boardBitmap();
-        rig.session.gameMode = bt::GameMode::replay;
+        rig.board.setTakesInput(false);
         QTest::mousePress(&rig.board, Qt::LeftButton, {}, kPairOfStack1);
         QCOMPARE(int(rig.board.dragState()), 0);
-        rig.session.gameMode = bt::GameMode::play;
+        rig.board.setTakesInput(true);
         rig.session.animating = true;
         QTest::mousePress(&rig.board, Qt::LeftButton, {}, kPairOfStack1);
         QCOMPARE(int(rig.board.dragState()), 0);

@@ -18,7 +18,7 @@ void replayNeighbourMove(BoardRig& rig) {
     g.lastMove = 1;
     bt::redrawStacks(g, rig.view);
     rig.board.showWholeBoard();
-    rig.session.gameMode = bt::GameMode::replay;
+    rig.board.setTakesInput(false);  // as in replay mode
     bt::stepForward(g, rig.view);
 }
 
@@ -111,19 +111,20 @@ class BoardFlightTest : public QObject {
         QCOMPARE(rig.viewPixel(250, 120), kEmpty);
     }
 
-    void ticksAdvanceOnlyInPlayAndReplay() {
+    void ticksAdvanceOnlyWhileFlightsTick() {
         BoardRig rig;
         replayNeighbourMove(rig);
-        for (bt::GameMode mode : {bt::GameMode::search, bt::GameMode::select}) {
-            rig.session.gameMode = mode;
+        // Search and select: the window stops the ticks.
+        rig.board.setFlightsTick(false);
+        for (int tick = 0; tick < 2; ++tick) {
             rig.board.onFlightTimer();
             QCOMPARE(rig.board.flight().x, 170);
         }
-        rig.session.gameMode = bt::GameMode::replay;
+        rig.board.setFlightsTick(true);
         rig.board.onFlightTimer();
         QCOMPARE(rig.board.flight().x, 175);
 
-        rig.session.gameMode = bt::GameMode::select;
+        rig.board.setFlightsTick(false);
         rig.board.landFlightNow();
         QVERIFY(!rig.board.flying());
         QVERIFY(!rig.session.animating);

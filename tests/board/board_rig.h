@@ -33,7 +33,9 @@ struct BoardRig {
         bt::setUpLevel(g, board, view, level);
         board.showWholeBoard();
         panel.redrawPanel();
-        session.gameMode = bt::GameMode::play;
+        // As the window tells the board in play mode.
+        board.setTakesInput(true);
+        board.setFlightsTick(true);
     }
 
     bt::Game& game() { return session.game; }

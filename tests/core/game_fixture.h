@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_view.h"
+#include "core/level_setup.h"
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/rating.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/game_view.h"
+#include "core/level_setup.h"
 #include "core/level_table.h"
 #include "core/move_list.h"
 #include "core/puzzle.h"

@@ -216,7 +216,7 @@ class HidpiTest : public QObject {
             bt::Game& g = rig->game();
             g.moveList[1].moveIndex = static_cast<uint8_t>(bt::moveTableIndex(g, 1, 2, 2));
             g.lastMove = 1;
-            rig->session.gameMode = bt::GameMode::replay;
+            rig->board.setTakesInput(false);  // as in replay mode
             bt::stepForward(g, rig->view);
             for (int tick = 0; tick < 4; ++tick) rig->board.flightStep();
         }

@@ -1,34 +1,40 @@
 // A hint's blocks blink once: they vanish for a moment and come back.
+#include "ui/board/board_blink.h"
+
 #include "core/game_state.h"
 #include "ui/board/board_view.h"
 
 namespace bt {
 
-void BoardView::blink(int stack, int count) {
-    endBlink();
-    if (session_.animating || dragState_ != DragState::idle) return;
-    const Stack& st = session_.game.stacks[stack];
-    if (count < 1 || count > st.height) return;
-    blinkStack_ = stack;
-    blinkRow_ = st.height - count + 1;
-    blinkCount_ = count;
-    for (int i = 0; i < count; ++i) canvas_.clearSlot(stack, blinkRow_ + i);
-    flushBoard();
-    flushView();
-    blinkTimer_.start(kBlinkMs);
+BoardBlink::BoardBlink(BoardView& board, Session& session) : board_(board), session_(session) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { end(); });
 }
 
-// The slots show what the stack holds now, whatever happened to it meanwhile.
-void BoardView::endBlink() {
-    if (blinkCount_ == 0) return;
-    blinkTimer_.stop();
-    const int count = blinkCount_;
-    blinkCount_ = 0;
-    const Stack& st = session_.game.stacks[blinkStack_];
-    for (int row = blinkRow_; row < blinkRow_ + count && row <= st.height; ++row)
-        drawBlock(blinkStack_, row, st.blocks[row]);
-    flushBoard();
-    flushView();
+void BoardBlink::start(int stack, int count) {
+    end();
+    if (session_.animating || board_.dragState() != DragState::idle) return;
+    const Stack& st = session_.game.stacks[stack];
+    if (count < 1 || count > st.height) return;
+    stack_ = stack;
+    row_ = st.height - count + 1;
+    count_ = count;
+    for (int i = 0; i < count; ++i) board_.canvas().clearSlot(stack, row_ + i);
+    board_.flushBoard();
+    board_.flushView();
+    timer_.start(kBlinkMs);
+}
+
+void BoardBlink::end() {
+    if (count_ == 0) return;
+    timer_.stop();
+    const int count = count_;
+    count_ = 0;
+    const Stack& st = session_.game.stacks[stack_];
+    for (int row = row_; row < row_ + count && row <= st.height; ++row)
+        board_.drawBlock(stack_, row, st.blocks[row]);
+    board_.flushBoard();
+    board_.flushView();
 }
 
 }  // namespace bt

@@ -1,4 +1,6 @@
 // Flights: blocks flying from slot to slot on the timer's ticks.
+#include "ui/board/board_flight.h"
+
 #include <cstdlib>
 
 #include "core/game_state.h"
@@ -6,41 +8,38 @@
 
 namespace bt {
 
-namespace {
-
-// The slot lies among the `count` slots from (atStack, atRow) upwards.
-bool amongSlots(int stack, int row, int atStack, int atRow, int count) {
-    return stack == atStack && row >= atRow && row < atRow + count;
+BoardFlight::BoardFlight(BoardView& board, Session& session) : board_(board), session_(session) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { onTimer(); });
 }
 
-}  // namespace
-
-void BoardView::startForwardFlight(int moveNumber) {
+void BoardFlight::startForward(int moveNumber) {
     const Move e = session_.game.moveOf(moveNumber);
-    startMoveFlight(e.src, e.dst, e.count);
+    startMove(e.src, e.dst, e.count);
 }
 
-void BoardView::startBackwardFlight(int moveNumber) {
+void BoardFlight::startBackward(int moveNumber) {
     const Move e = session_.game.moveOf(moveNumber);
-    startMoveFlight(e.dst, e.src, e.count);
+    startMove(e.dst, e.src, e.count);
 }
 
-void BoardView::startMoveFlight(int src, int dst, int count) {
-    endBlink();
-    if (dragState_ == DragState::dragging) cancelDrag();
+void BoardFlight::startMove(int src, int dst, int count) {
+    board_.blink_.end();
+    if (board_.drag_.state() == DragState::dragging) board_.drag_.cancel();
     const Game& g = session_.game;
+    BoardCanvas& canvas = board_.canvas();
     flight_.speed = 5;
     flight_.srcStack = static_cast<uint8_t>(src);
     flight_.dstStack = static_cast<uint8_t>(dst);
     flight_.count = static_cast<uint8_t>(count);
     flight_.srcRow = static_cast<uint8_t>(g.stacks[src].height - count + 1);
     flight_.dstRow = static_cast<uint8_t>(g.stacks[dst].height + 1);
-    canvas_.clearSlot(src, flight_.srcRow);
-    if (count == 2) canvas_.clearSlot(src, flight_.srcRow + 1);
+    canvas.clearSlot(src, flight_.srcRow);
+    if (count == 2) canvas.clearSlot(src, flight_.srcRow + 1);
     flight_.color1 = g.stacks[src].blocks[flight_.srcRow];
     flight_.color2 = count == 2 ? g.stacks[src].blocks[flight_.srcRow + 1] : 0;
-    const PixelRect from = blockRect(src, flight_.srcRow);
-    const PixelRect to = blockRect(dst, flight_.dstRow);
+    const PixelRect from = board_.blockRect(src, flight_.srcRow);
+    const PixelRect to = board_.blockRect(dst, flight_.dstRow);
     flight_.x = from.left;
     flight_.y = from.top;
     flight_.dstX = to.left;
@@ -48,9 +47,9 @@ void BoardView::startMoveFlight(int src, int dst, int count) {
     takeOff();
 }
 
-void BoardView::startReturnFlight() {
+void BoardFlight::startReturn() {
     flight_.speed = 10;
-    const PixelRect home = blockRect(flight_.srcStack, flight_.srcRow);
+    const PixelRect home = board_.blockRect(flight_.srcStack, flight_.srcRow);
     flight_.dstX = home.left;
     flight_.dstY = home.top;
     flight_.dstStack = flight_.srcStack;
@@ -59,17 +58,17 @@ void BoardView::startReturnFlight() {
 }
 
 // From here the timer's ticks move the blocks, and the window ignores input until they land.
-void BoardView::takeOff() {
+void BoardFlight::takeOff() {
     session_.animating = true;
     flying_ = true;
-    flightTimer_.start();
+    timer_.start();
 }
 
-void BoardView::onFlightTimer() {
-    if (session_.gameMode == GameMode::play || session_.gameMode == GameMode::replay) flightStep();
+void BoardFlight::onTimer() {
+    if (ticks_) step();
 }
 
-void BoardView::flightStep() {
+void BoardFlight::step() {
     if (!flying_) return;
     const int dx = std::abs(flight_.x - flight_.dstX);
     const int dy = std::abs(flight_.y - flight_.dstY);
@@ -91,36 +90,25 @@ void BoardView::flightStep() {
     }
     flight_.x = static_cast<int32_t>(static_cast<double>(flight_.x) + stepX);
     flight_.y = static_cast<int32_t>(static_cast<double>(flight_.y) + stepY);
-    flushBoard();
-    canvas_.drawFloating(flight_);
-    flushView();
+    board_.flushBoard();
+    board_.canvas().drawFloating(flight_);
+    board_.flushView();
 }
 
-void BoardView::landFlightNow() {
+void BoardFlight::landNow() {
     if (flying_) land();
 }
 
 // The blocks are on the ground before they are drawn there.
-void BoardView::land() {
-    flightTimer_.stop();
-    dragState_ = DragState::idle;
+void BoardFlight::land() {
+    timer_.stop();
+    board_.drag_.reset();
     flying_ = false;
-    drawBlock(flight_.dstStack, flight_.dstRow, flight_.color1);
-    if (flight_.count == 2) drawBlock(flight_.dstStack, flight_.dstRow + 1, flight_.color2);
-    flushBoard();
-    flushView();
+    board_.drawBlock(flight_.dstStack, flight_.dstRow, flight_.color1);
+    if (flight_.count == 2) board_.drawBlock(flight_.dstStack, flight_.dstRow + 1, flight_.color2);
+    board_.flushBoard();
+    board_.flushView();
     session_.animating = false;
-}
-
-void BoardView::drawBlock(int stack, int row, int color) {
-    // A flight of a move lands in its destination slots; a refused drop returns to its source.
-    const bool moveFlight = flying_ && dragState_ == DragState::idle;
-    if (moveFlight && amongSlots(stack, row, flight_.dstStack, flight_.dstRow, flight_.count))
-        return;
-    canvas_.drawBlock(stack, row, color, session_.showNumbers);
-    if (dragState_ != DragState::idle &&
-        amongSlots(stack, row, flight_.srcStack, flight_.srcRow, flight_.count))
-        canvas_.hatchRect(blockRect(stack, row));
 }
 
 }  // namespace bt

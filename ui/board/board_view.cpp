@@ -1,25 +1,47 @@
-// The board's paint box: the screen side of the layers and the window's mouse guards.
+// The board's paint box: the screen side of the layers, the window's mouse guards and the
+// blocks in the air kept in view whoever draws.
 #include "ui/board/board_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
-#include "core/puzzle.h"
+#include "core/game_state.h"
+#include "core/level_table.h"
 #include "ui/paint/device_pixels.h"
 
 namespace bt {
 
+namespace {
+
+// The slot lies among the `count` slots from (atStack, atRow) upwards.
+bool amongSlots(int stack, int row, int atStack, int atRow, int count) {
+    return stack == atStack && row >= atRow && row < atRow + count;
+}
+
+}  // namespace
+
 BoardView::BoardView(Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
-      canvas_(kGameboxWidth, kGameboxHeight, renderScale(devicePixelRatioF())) {
+      canvas_(kGameboxWidth, kGameboxHeight, renderScale(devicePixelRatioF())),
+      drag_(*this, session),
+      flight_(*this, session),
+      blink_(*this, session) {
     setFixedSize(kGameboxWidth, kGameboxHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    flightTimer_.setInterval(10);
-    connect(&flightTimer_, &QTimer::timeout, this, &BoardView::onFlightTimer);
-    blinkTimer_.setSingleShot(true);
-    connect(&blinkTimer_, &QTimer::timeout, this, &BoardView::endBlink);
+}
+
+void BoardView::drawBlock(int stack, int row, int color) {
+    const Flight& f = flight_.flight();
+    const DragState drag = drag_.state();
+    // A flight of a move lands in its destination slots; a refused drop returns to its source.
+    const bool moveFlight = flight_.flying() && drag == DragState::idle;
+    if (moveFlight && amongSlots(stack, row, f.dstStack, f.dstRow, f.count)) return;
+    canvas_.drawBlock(stack, row, color, session_.showNumbers);
+    if (drag != DragState::idle && amongSlots(stack, row, f.srcStack, f.srcRow, f.count))
+        canvas_.hatchRect(blockRect(stack, row));
 }
 
 void BoardView::flushView() {
@@ -42,6 +64,30 @@ void BoardView::paintEvent(QPaintEvent* event) {
     drawBacking(p, canvas_.viewBitmap(), event->rect(), devicePixelRatioF());
 }
 
+// A window moved to a screen of another ratio: the layers are drawn afresh from the game the
+// board shows, the blocks of a drag or a flight where they are, and the whole board repainted.
+bool BoardView::matchScreenScale() {
+    const int scale = renderScale(devicePixelRatioF());
+    if (scale == canvas_.scale()) return false;
+    canvas_.rescale(scale);
+    const Game& g = session_.game;  // what the board shows, a snapshot during a search
+    const int rows = canvas_.rows();
+    for (int s = 1; s <= levelTable[canvas_.level()].colors; ++s) {
+        clearStackWell(s);
+        for (int row = 1; row <= std::min<int>(g.stacks[s].height, rows); ++row)
+            if (g.stacks[s].blocks[row] != 0) drawBlock(s, row, g.stacks[s].blocks[row]);
+    }
+    canvas_.markWholeBoardDirty();
+    canvas_.flushBoard();
+    canvas_.takeViewDirty();  // the whole board is repainted below
+    const Flight& f = flight_.flight();
+    if (flight_.flying() || (drag_.state() == DragState::dragging && drag_.floatInsideBoard(f)))
+        canvas_.drawFloating(f);
+    canvas_.takeViewDirty();
+    update();
+    return true;
+}
+
 void BoardView::mousePressedAt(int x, int y) {
     if (session_.animating) return;
     const Game& g = session_.game;
@@ -49,17 +95,17 @@ void BoardView::mousePressedAt(int x, int y) {
         emit messageRequested(QString::fromLatin1(kMsgMovesLimit));
         return;
     }
-    if (session_.gameMode != GameMode::play) return;
+    if (!takesInput_) return;
     handleBoardMouse(MouseEventKind::pressed, x, y);
 }
 
 void BoardView::mouseMovedTo(int x, int y) {
-    if (session_.animating || session_.gameMode != GameMode::play) return;
+    if (session_.animating || !takesInput_) return;
     handleBoardMouse(MouseEventKind::moved, x, y);
 }
 
 void BoardView::mouseReleasedAt(int x, int y) {
-    if (session_.animating || session_.gameMode != GameMode::play) return;
+    if (session_.animating || !takesInput_) return;
     handleBoardMouse(MouseEventKind::released, x, y);
 }
 

@@ -1,13 +1,15 @@
 // The board's paint box: shows the view layer, lets the player drag blocks and flies moves.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
-#include <cstdint>
 #include <optional>
 
 #include "core/game_view.h"
+#include "core/level_setup.h"
+#include "ui/board/board_blink.h"
 #include "ui/board/board_canvas.h"
+#include "ui/board/board_drag.h"
+#include "ui/board/board_flight.h"
 #include "ui/board/flight.h"
 #include "ui/session/session.h"
 
@@ -15,11 +17,8 @@ namespace bt {
 
 inline constexpr const char* kMsgMovesLimit = "moves limit reached, take move back";
 
-// The drag's states: nothing held, blocks following the mouse, blocks of a refused drop flying
-// back to their slots.
-enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2 };
-enum class MouseEventKind : uint8_t { moved, pressed, released };
-
+// The box owns the drag, the flight and the blink; they draw through its canvas and flush
+// through it, and it paints what they leave in the view layer.
 class BoardView : public QWidget {
     Q_OBJECT
 
@@ -46,48 +45,54 @@ class BoardView : public QWidget {
     // landing slots stay empty until it lands, and lifted blocks stay hatched.
     void drawBlock(int stack, int row, int color);
 
-    // Mouse, with the window's guards: busy, mode, moves limit.
+    // Whether drags and presses are taken: the window's mode, told by the window.
+    void setTakesInput(bool takesInput) { takesInput_ = takesInput; }
+    // Whether the flight timer's ticks move the blocks; a flight waits in the air while not.
+    void setFlightsTick(bool tick) { flight_.setTicks(tick); }
+
+    // Mouse, with the window's guards: busy, moves limit, input taken.
     void mousePressedAt(int x, int y);
     void mouseMovedTo(int x, int y);
     void mouseReleasedAt(int x, int y);
     // The drag's state machine: one mouse event at a point of the board.
-    void handleBoardMouse(MouseEventKind event, int x, int y);
+    void handleBoardMouse(MouseEventKind event, int x, int y) { drag_.handleMouse(event, x, y); }
 
-    std::optional<Slot> hitTest(int x, int y) const;
-    bool canLift(int stack, int row) const;
-    bool floatInsideBoard(const Flight& flight) const;
-    bool findDropStack(Flight& flight) const;
-    bool canDrop(const Flight& flight) const;
-    DragState dragState() const { return dragState_; }
-    int grabDX() const { return grabDX_; }
-    int grabDY() const { return grabDY_; }
+    std::optional<Slot> hitTest(int x, int y) const { return drag_.hitTest(x, y); }
+    bool canLift(int stack, int row) const { return drag_.canLift(stack, row); }
+    bool floatInsideBoard(const Flight& flight) const { return drag_.floatInsideBoard(flight); }
+    bool findDropStack(Flight& flight) const { return drag_.findDropStack(flight); }
+    bool canDrop(const Flight& flight) const { return drag_.canDrop(flight); }
+    DragState dragState() const { return drag_.state(); }
+    int grabDX() const { return drag_.grabDX(); }
+    int grabDY() const { return drag_.grabDY(); }
     // Entering play mode: no drag in progress.
-    void resetDrag() { dragState_ = DragState::idle; }
+    void resetDrag() { drag_.reset(); }
     // A drag whose release never came (the pointer grab was lost) cannot go on where the board
     // takes no mouse: the lifted blocks go back to their slots. Nothing when no drag is held.
-    void cancelDragNow();
+    void cancelDragNow() { drag_.cancelNow(); }
 
     // Flights: the start routines read the stacks before the core changes them.
-    void startForwardFlight(int moveNumber);
-    void startBackwardFlight(int moveNumber);
-    void startReturnFlight();
-    void flightStep();
+    void startForwardFlight(int moveNumber) { flight_.startForward(moveNumber); }
+    void startBackwardFlight(int moveNumber) { flight_.startBackward(moveNumber); }
+    void startReturnFlight() { flight_.startReturn(); }
+    void flightStep() { flight_.step(); }
     // Lands a flight at once, as its landing tick would; nothing when none is in the air.
-    void landFlightNow();
+    void landFlightNow() { flight_.landNow(); }
+    bool flying() const { return flight_.flying(); }
+    const Flight& flight() const { return flight_.flight(); }
+    QTimer& flightTimer() { return flight_.timer(); }
+    void onFlightTimer() { flight_.onTimer(); }
+
     // Layers at the scale of the screen the board is on, redrawn from the shown game with the
     // blocks in the air where they are; false when the scale was right already.
     bool matchScreenScale();
-    bool flying() const { return flying_; }
-    const Flight& flight() const { return flight_; }
-    QTimer& flightTimer() { return flightTimer_; }
-    void onFlightTimer();
 
     // The top `count` blocks of `stack` vanish for a moment and come back, to point out a hint's
     // move. Nothing while blocks are held or in the air. Anything that changes the board ends
     // it early.
-    void blink(int stack, int count);
-    bool blinking() const { return blinkCount_ != 0; }
-    static constexpr int kBlinkMs = 400;
+    void blink(int stack, int count) { blink_.start(stack, count); }
+    bool blinking() const { return blink_.blinking(); }
+    static constexpr int kBlinkMs = BoardBlink::kBlinkMs;
 
   signals:
     // A drop was accepted: the move is on the board and in the move list.
@@ -102,31 +107,20 @@ class BoardView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    bool hoverTest(int x, int y);
-    void lift(int x, int y);
-    void completeDrop();
-    void startMoveFlight(int src, int dst, int count);
-    void takeOff();
-    void cancelDrag();
-    void land();
-    void endBlink();
+    // The parts reach their siblings through the box: a flight ends a blink and a held drag,
+    // a landing ends the drag, a refused drop flies home.
+    friend class BoardDrag;
+    friend class BoardFlight;
+    friend class BoardBlink;
 
     Session& session_;
     BoardCanvas canvas_;
     CopyStats viewCopies_;
+    bool takesInput_ = false;
 
-    Flight flight_;
-    DragState dragState_ = DragState::idle;
-    int8_t grabDX_ = 0;
-    int8_t grabDY_ = 0;
-
-    QTimer flightTimer_;
-    bool flying_ = false;  // a flight is in the air (animating may also mean a print)
-
-    QTimer blinkTimer_;
-    int blinkStack_ = 0;
-    int blinkRow_ = 0;    // the lower of the blocks
-    int blinkCount_ = 0;  // 0: no blink
+    BoardDrag drag_;
+    BoardFlight flight_;
+    BoardBlink blink_;
 };
 
 // A fresh game of `level` on the board, as a level change leaves it: the empty board drawn, the

@@ -378,6 +378,13 @@ void MainWindow::connectBoardAndFiles() {
     link_->onClick = [this](EventLabel*) { onLinkClicked(); };
 }
 
+// The board takes drags only in play, and its flights move in play and replay.
+void MainWindow::applyModeToBoard() {
+    board_->setTakesInput(session_.gameMode == GameMode::play);
+    board_->setFlightsTick(session_.gameMode == GameMode::play ||
+                           session_.gameMode == GameMode::replay);
+}
+
 // The go and back buttons keep their first look, enabled, until the first mode change.
 void MainWindow::startUp() {
     // The counter's rate is the machine's: one calibration serves every window of the process.
@@ -385,6 +392,7 @@ void MainWindow::startUp() {
     levelButtons_->selectButton(0);
     modeButtons_->selectButton(modeButton(GameMode::select));
     session_.gameMode = GameMode::select;
+    applyModeToBoard();
     setUpLevel(session_.game, *board_, *screenView_, 1);
     session_.game.ratingItem = 0;
     ratingButtons_->button(0)->setChecked(true);
@@ -437,6 +445,7 @@ void MainWindow::onModeButtonChanged(uint8_t index, ButtonState status) {
     const GameMode mode = modeOfButton(index);
     leaveMode(mode);
     session_.gameMode = mode;
+    applyModeToBoard();
     if (status != ButtonState::down) return;
     switch (mode) {
         case GameMode::play:
@@ -526,6 +535,7 @@ void MainWindow::applyLoadedGame(const Game& loaded) {
     // change the game under a later search.
     setSelectControlsEnabled(false);
     session_.gameMode = GameMode::replay;
+    applyModeToBoard();
     modeButtons_->selectButton(modeButton(GameMode::replay));
     levelButtons_->selectButton(static_cast<uint8_t>(g.level - 1));
     enterReplayMode();

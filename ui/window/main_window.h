@@ -85,6 +85,7 @@ class MainWindow : public QWidget, private SearchDriverView {
     void createCommandButtons();
     void connectBoardAndFiles();
     void startUp();
+    void applyModeToBoard();
 
     // Modes and levels.
     void onModeButtonChanged(uint8_t index, ButtonState status);

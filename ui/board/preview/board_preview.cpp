@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     bt::redrawStacks(g, view);
     board.showWholeBoard();
     panel.redrawPanel();
-    session.gameMode = bt::GameMode::play;
+    board.setTakesInput(true);  // as in play mode
+    board.setFlightsTick(true);
     view.setMessage("player searches for solution");
 
     if (lift) {

@@ -1,0 +1,34 @@
+// A hint's blocks blink once: they vanish for a moment and come back.
+#pragma once
+
+#include <QTimer>
+
+#include "ui/session/session.h"
+
+namespace bt {
+
+class BoardView;
+
+class BoardBlink {
+  public:
+    static constexpr int kBlinkMs = 400;
+
+    BoardBlink(BoardView& board, Session& session);
+
+    // The top `count` blocks of `stack` vanish until the timer or end() brings them back.
+    // Nothing while blocks are held or in the air.
+    void start(int stack, int count);
+    // The slots show what the stack holds now, whatever happened to it meanwhile.
+    void end();
+    bool blinking() const { return count_ != 0; }
+
+  private:
+    BoardView& board_;
+    Session& session_;
+    QTimer timer_;
+    int stack_ = 0;
+    int row_ = 0;    // the lower of the blocks
+    int count_ = 0;  // 0: no blink
+};
+
+}  // namespace bt

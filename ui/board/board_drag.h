@@ -1,0 +1,58 @@
+// Moving blocks with the mouse: what lies under the pointer, lifting, following, dropping.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/board/board_geometry.h"
+#include "ui/board/flight.h"
+#include "ui/session/session.h"
+
+namespace bt {
+
+class BoardView;
+
+// The drag's states: nothing held, blocks following the mouse, blocks of a refused drop flying
+// back to their slots.
+enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2 };
+enum class MouseEventKind : uint8_t { moved, pressed, released };
+
+// The drag's state machine. The blocks it holds are the board's flight, so that a refused drop
+// flies back from where the mouse left them.
+class BoardDrag {
+  public:
+    BoardDrag(BoardView& board, Session& session);
+
+    // One mouse event at a point of the board.
+    void handleMouse(MouseEventKind event, int x, int y);
+
+    std::optional<Slot> hitTest(int x, int y) const;
+    bool canLift(int stack, int row) const;
+    bool floatInsideBoard(const Flight& flight) const;
+    bool findDropStack(Flight& flight) const;
+    bool canDrop(const Flight& flight) const;
+
+    DragState state() const { return state_; }
+    int grabDX() const { return grabDX_; }
+    int grabDY() const { return grabDY_; }
+    // No drag in progress: entering play mode, or the blocks in the air have landed.
+    void reset() { state_ = DragState::idle; }
+    // Held blocks go back to their slots unhatched, with the screen brought up to date;
+    // nothing when no drag is held.
+    void cancelNow();
+    // Held blocks go back to their slots unhatched; the caller flushes.
+    void cancel();
+
+  private:
+    bool hoverTest(int x, int y);
+    void lift(int x, int y);
+    void completeDrop();
+
+    BoardView& board_;
+    Session& session_;
+    DragState state_ = DragState::idle;
+    int8_t grabDX_ = 0;
+    int8_t grabDY_ = 0;
+};
+
+}  // namespace bt
