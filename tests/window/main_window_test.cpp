@@ -257,8 +257,7 @@ class MainWindowTest : public QObject {
         QFETCH(int, mode);
         QFETCH(int, typed);
         QFETCH(int, action);
-        QCOMPARE(int(bt::GameController::keyAction(bt::GameMode(mode), typed, Qt::NoModifier)),
-                 action);
+        QCOMPARE(int(bt::keyAction(bt::GameMode(mode), typed, Qt::NoModifier)), action);
     }
 
     void backspaceAndSpaceInPlayAndReplay() {

@@ -159,7 +159,7 @@ void GameController::onModeButtonChanged(uint8_t index, ButtonState status) {
             break;
         case GameMode::search:
             driver_->enterSearchMode(shortestLineBox_->isChecked() ? SearchKind::shortestLine
-                                                                    : SearchKind::firstLine);
+                                                                   : SearchKind::firstLine);
             break;
         case GameMode::select:
             setSelectControlsEnabled(true);
@@ -280,30 +280,6 @@ void GameController::onGoClicked() {
     }
 }
 
-// What a typed key asks for. A take-back or a replay step during a drag is the board's to
-// settle: a flight puts dragged blocks back in their slot before it starts. In the select mode
-// only backspace, digits and letters pass on to the controls. `typed` is the character typed
-// (8 backspace, 32 space).
-KeyAction GameController::keyAction(GameMode mode, int typed, Qt::KeyboardModifiers) {
-    if (typed == 'r' || typed == 'R') return KeyAction::showRecords;
-    switch (mode) {
-        case GameMode::play:
-            if (typed == 8) return KeyAction::takeBack;
-            if (typed == 'h' || typed == 'H') return KeyAction::hint;
-            return KeyAction::swallow;
-        case GameMode::replay:
-            if (typed == 8) return KeyAction::stepBack;
-            if (typed == 32) return KeyAction::stepForward;
-            return KeyAction::swallow;
-        case GameMode::search:
-            return KeyAction::swallow;
-        default:
-            if (typed == 8 || (typed >= '0' && typed <= '9') || (typed >= 65 && typed <= 122))
-                return KeyAction::pass;
-            return KeyAction::swallow;
-    }
-}
-
 bool GameController::keyTyped(int typed, Qt::KeyboardModifiers modifiers) {
     if (session_.animating) return true;
     const KeyAction action = keyAction(session_.gameMode, typed, modifiers);
@@ -352,7 +328,6 @@ void GameController::askIfStuck() {
     if (session_.gameMode == GameMode::play && warnWhenStuckBox_->isChecked())
         advisor_->askIfStuck(session_.game);
 }
-
 
 // A hint names the next move of the best line found, shortest where it could be proven in the
 // time, and blinks its blocks. A lost position is said, with the move from which it was lost.

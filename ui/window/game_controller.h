@@ -9,6 +9,7 @@
 #include "ui/controls/button_grid.h"
 #include "ui/search/search_driver.h"
 #include "ui/session/session.h"
+#include "ui/window/key_map.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,17 +30,6 @@ class RecordNotice;
 class ScreenView;
 struct AdvisorAnswer;
 struct WindowControls;
-
-// What a key typed in the window asks for.
-enum class KeyAction : uint8_t {
-    pass,         // on to the control it is aimed at
-    swallow,      // nowhere
-    showRecords,  // the player's records
-    takeBack,     // the last move of the play mode
-    hint,
-    stepBack,  // the replay mode's
-    stepForward,
-};
 
 // The four modes and the commands, keys and advice of the game, as the window's controls ask
 // for them. It works on the controls the window made but draws nothing of its own, so that a
@@ -70,11 +60,8 @@ class GameController : public QObject {
     void onBackClicked();
     void onGoClicked();
 
-    // The key map: what `typed` (the character a key types; 8 backspace, 32 space) asks for in
-    // `mode`.
-    static KeyAction keyAction(GameMode mode, int typed, Qt::KeyboardModifiers modifiers);
-    // Acts on a typed key; false when it passes on to the control it is aimed at. While blocks
-    // fly every key is swallowed.
+    // Acts on a typed key as keyAction says; false when it passes on to the control it is aimed at.
+    // While blocks fly every key is swallowed.
     bool keyTyped(int typed, Qt::KeyboardModifiers modifiers);
 
     void playerMoved();
