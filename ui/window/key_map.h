@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtCore/qnamespace.h>
+
 #include <cstdint>
 
 #include "ui/session/session.h"
