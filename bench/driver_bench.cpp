@@ -20,20 +20,15 @@ namespace {
 constexpr int64_t kPositions = 10'000'000;
 
 // The driver's controls wired to the board and the moves panel as the window wires them.
-class BoardDriverView final : public bt::SearchDriverView {
+class BoardDriverView final {
   public:
     BoardDriverView(bt::Session& session, bt::BoardView& board, bt::MovesPanel& panel,
                     bt::ScreenView& screen)
         : session_(session), board_(board), panel_(panel), screen_(screen) {}
 
-    bool moves = true;
     int draws = 0;
 
-    void setGoCaption(std::string_view) override {}
-    void setGoEnabled(bool) override {}
-    void setMessage(std::string_view) override {}
-    bool showMoves() const override { return moves; }
-    void showGame(const bt::Game& game) override {
+    void showGame(const bt::Game& game) {
         ++draws;
         if (&game != &session_.game) session_.game = game;
         bt::redrawStacks(session_.game, screen_);
@@ -54,7 +49,7 @@ struct Window {
     bt::MovesPanel panel{&session.game};
     bt::ScreenView screen{board, panel};
     BoardDriverView view{session, board, panel, screen};
-    bt::SearchDriver driver{session, view};
+    bt::SearchDriver driver{session};
 
     Window(int level, int limit, int rating) {
         bt::Game& g = session.game;
@@ -63,6 +58,8 @@ struct Window {
         g.ratingItem = static_cast<uint8_t>(rating);
         bt::setRatingExponent(g);
         session.gameMode = bt::GameMode::search;
+        QObject::connect(&driver, &bt::SearchDriver::gameShown,
+                         [this](const bt::Game& shown) { view.showGame(shown); });
         board.show();
         panel.show();
         QApplication::processEvents();
@@ -74,7 +71,7 @@ void BM_DriverSearch(benchmark::State& state) {
     const bool showMoves = state.range(0) != 0;
     for (auto _ : state) {
         Window w(7, 111, 2);
-        w.view.moves = showMoves;
+        w.driver.setShowMoves(showMoves);
         w.driver.setStopAfter(kPositions);
         w.driver.enterSearchMode();
         w.view.draws = 0;

@@ -3,8 +3,11 @@
 
 namespace bt {
 
-std::string shortestProgressText(int lowerBound) {
-    return "searching in progress... no line under " + std::to_string(lowerBound) + " moves";
+std::string shortestProgressText(int lowerBound, int bestSoFar) {
+    std::string text =
+        "searching in progress... no line under " + std::to_string(lowerBound) + " moves";
+    if (bestSoFar > 0) text += "; best so far " + std::to_string(bestSoFar);
+    return text;
 }
 
 std::string hintText(const Move& move) {

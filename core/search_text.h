@@ -7,8 +7,9 @@
 
 namespace bt {
 
-// "searching in progress... no line under 64 moves": no line has fewer than `lowerBound` moves.
-std::string shortestProgressText(int lowerBound);
+// "searching in progress... no line under 64 moves": no line has fewer than `lowerBound` moves;
+// with "; best so far 91" once a line of `bestSoFar` moves has been found (0: none yet).
+std::string shortestProgressText(int lowerBound, int bestSoFar = 0);
 // "hint: 2 blocks from stack 3 to stack 1".
 std::string hintText(const Move& move);
 // "no solution from here; take back to move 5" (the first losing move), or, when not even the

@@ -78,15 +78,16 @@ struct Logged {
         btn = new ButtonGrid(&parent);
         btn->setRows(std::uint8_t(rows));
         btn->setColumns(std::uint8_t(columns));
-        btn->onButtonPaint = [this](ButtonGrid*, std::uint8_t n, ButtonState s) {
+        QObject::connect(btn, &ButtonGrid::captionPainting, [this](std::uint8_t n, ButtonState s) {
             log << QString("paint %1 %2").arg(n).arg(statusName(s));
-        };
-        btn->onButtonChange = [this](ButtonGrid*, std::uint8_t n, ButtonState s,
-                                     Qt::MouseButton b) {
-            log << QString("change %1 %2 %3").arg(n).arg(statusName(s)).arg(int(b));
-        };
-        btn->onEnter = [this](QObject*) { log << "enter"; };
-        btn->onLeave = [this](QObject*) { log << "leave"; };
+        });
+        QObject::connect(
+            btn, &ButtonGrid::buttonChanged,
+            [this](std::uint8_t n, ButtonState s, Qt::MouseButton b) {
+                log << QString("change %1 %2 %3").arg(n).arg(statusName(s)).arg(int(b));
+            });
+        QObject::connect(btn, &ButtonGrid::entered, [this] { log << "enter"; });
+        QObject::connect(btn, &ButtonGrid::left, [this] { log << "leave"; });
         btn->repaintAll();
         log.clear();
     }
@@ -334,10 +335,12 @@ void ButtonGridTest::pressMakesTheButtonDown() {
 void ButtonGridTest::handlerCanRefuseAPress() {
     Logged f(1, 4);
     f.w().selectButton(2);
-    f.w().onButtonChange = [&f](ButtonGrid* sender, std::uint8_t n, ButtonState, Qt::MouseButton) {
-        f.log << QString("change %1").arg(n);
-        sender->selectButton(2);
-    };
+    QObject::disconnect(&f.w(), &ButtonGrid::buttonChanged, nullptr, nullptr);
+    QObject::connect(&f.w(), &ButtonGrid::buttonChanged,
+                     [&f](std::uint8_t n, ButtonState, Qt::MouseButton) {
+                         f.log << QString("change %1").arg(n);
+                         f.w().selectButton(2);
+                     });
     moveOnto(f.w(), 3);
     f.log.clear();
     press(f.w(), centreOf(f.w(), 3).x(), centreOf(f.w(), 3).y());
@@ -435,7 +438,8 @@ void ButtonGridTest::canvasDuringPaintHandler() {
     w.setFont(font);
     QList<QRgb> brushes;
     QList<int> pixelSizes;
-    w.onButtonPaint = [&](ButtonGrid* sender, std::uint8_t n, ButtonState) {
+    ButtonGrid* sender = &w;
+    QObject::connect(&w, &ButtonGrid::captionPainting, [&](std::uint8_t n, ButtonState) {
         QPainter& c = sender->painter();
         QVERIFY(c.isActive());
         QCOMPARE(c.backgroundMode(), Qt::OpaqueMode);
@@ -447,7 +451,7 @@ void ButtonGridTest::canvasDuringPaintHandler() {
         c.setFont(f);
         c.fillRect(sender->buttonRect(n).center().x(), sender->buttonRect(n).center().y(), 1, 1,
                    c.pen().color());
-    };
+    });
     w.selectButton(1);
     w.repaintAll();
     QVERIFY(!w.painter().isActive());

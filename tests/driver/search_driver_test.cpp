@@ -20,26 +20,31 @@ using test::lineOf;
 
 constexpr int kStopTimeoutMs = 300000;  // generous: sanitizer builds search slowly
 
-class FakeView final : public SearchDriverView {
-  public:
+// What the driver signals, kept as the window's controls would show it; progress and the other
+// texts share the message line.
+struct FakeView {
     struct Shown {
         const Game* source;
         Game game;
     };
 
-    bool moves = true;
-    bool shortest = false;
     bool goEnabled = false;
     std::string caption;
     std::string message;
     std::vector<Shown> shown;
 
-    void setGoCaption(std::string_view c) override { caption = c; }
-    void setGoEnabled(bool enabled) override { goEnabled = enabled; }
-    void setMessage(std::string_view text) override { message = text; }
-    bool showMoves() const override { return moves; }
-    bool shortestLine() const override { return shortest; }
-    void showGame(const Game& game) override { shown.push_back({&game, game}); }
+    void listenTo(SearchDriver& d) {
+        QObject::connect(&d, &SearchDriver::goCaptionChanged,
+                         [this](std::string_view c) { caption = c; });
+        QObject::connect(&d, &SearchDriver::goEnabledChanged, [this](bool on) { goEnabled = on; });
+        QObject::connect(&d, &SearchDriver::messageChanged,
+                         [this](std::string_view text) { message = text; });
+        QObject::connect(&d, &SearchDriver::progressChanged,
+                         [this](std::string_view text) { message = text; });
+        QObject::connect(&d, &SearchDriver::gameShown, [this](const Game& game) {
+            shown.push_back({&game, game});
+        });
+    }
 };
 
 struct Setup {
@@ -66,11 +71,11 @@ struct Rig {
             commitPlayerMove(session.game, m.src, m.dst, m.count);
         }
         session.gameMode = GameMode::search;
-        view.moves = showMoves;
-        view.shortest = s.shortest;
-        driver = std::make_unique<SearchDriver>(session, view, s.budget);
+        driver = std::make_unique<SearchDriver>(session, s.budget);
+        view.listenTo(*driver);
+        driver->setShowMoves(showMoves);
         driver->setShortestMemory(kTestMemory);
-        driver->enterSearchMode();
+        driver->enterSearchMode(s.shortest ? SearchKind::shortestLine : SearchKind::firstLine);
     }
 
     const Game& game() const { return session.game; }

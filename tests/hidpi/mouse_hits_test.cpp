@@ -91,7 +91,7 @@ class MouseHitsTest : public QObject {
                 bt::EventLabel label;
                 label.resize(49, 40);
                 int clicks = 0;
-                label.onClick = [&](bt::EventLabel*) { ++clicks; };
+                QObject::connect(&label, &bt::EventLabel::clicked, [&] { ++clicks; });
                 send(label, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
                 send(label, QEvent::MouseButtonRelease, at, Qt::LeftButton);
                 QCOMPARE(clicks, target);

@@ -643,11 +643,14 @@ class RandomPlayTest : public QObject {
                 << rig_->ratingButtons->checkedId() << "; ";
         if (s.showNumbers != rig_->showNumbersBox->isChecked()) err << "show numbers out of step; ";
         const bool selectControls = mode == bt::GameMode::select;
+        // The rating test does not apply to the shortest line.
+        const bool ratingApplies = selectControls && !rig_->shortestLineBox->isChecked();
         if (rig_->levelButtons->isEnabled() != selectControls ||
             rig_->movesLimitSelector->isEnabled() != selectControls ||
-            rig_->ratingGroup->isEnabled() != selectControls ||
+            rig_->ratingGroup->isEnabled() != ratingApplies ||
             rig_->shortestLineBox->isEnabled() != selectControls)
-            err << "level, limit and rating controls enabled out of the select mode; ";
+            err << "level, limit and rating controls enabled out of the select mode, or the "
+                   "rating choice with the shortest line; ";
         const QString go = rig_->goButton->text();
         const bool startUp = go == QLatin1String(bt::kGoCaptionStartup);
         if (mode == bt::GameMode::search &&

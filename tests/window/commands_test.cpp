@@ -391,10 +391,10 @@ class CommandsTest : public QObject {
             QCOMPARE(int(rig.form.session().gameMode), int(bt::GameMode::search));
             QCOMPARE(int(rig.form.shownGame().level), 7);
             // The search's progress takes the line back once the notice has been read.
-            QTest::qWait(bt::MainWindow::kNoticeMs / 2);
+            QTest::qWait(bt::MessageLine::kNoticeMs / 2);
             QCOMPARE(rig.message(), notice);
             QTRY_COMPARE_WITH_TIMEOUT(rig.message(), QStringLiteral("searching in progress..."),
-                                      2 * bt::MainWindow::kNoticeMs);
+                                      2 * bt::MessageLine::kNoticeMs);
         }
 
         rig.open(file);

@@ -229,6 +229,37 @@ class MainWindowTest : public QObject {
         QCOMPARE(edit->text(), arrives);
     }
 
+    // The controller's key map, without a window: what each mode makes of the keys it knows.
+    void keyMapOfTheModes_data() {
+        using bt::GameMode;
+        using bt::KeyAction;
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("action");
+        QTest::newRow("play backspace") << int(GameMode::play) << 8 << int(KeyAction::takeBack);
+        QTest::newRow("play h") << int(GameMode::play) << int('h') << int(KeyAction::hint);
+        QTest::newRow("play H") << int(GameMode::play) << int('H') << int(KeyAction::hint);
+        QTest::newRow("play space") << int(GameMode::play) << 32 << int(KeyAction::swallow);
+        QTest::newRow("play r") << int(GameMode::play) << int('r') << int(KeyAction::showRecords);
+        QTest::newRow("replay backspace") << int(GameMode::replay) << 8 << int(KeyAction::stepBack);
+        QTest::newRow("replay space") << int(GameMode::replay) << 32 << int(KeyAction::stepForward);
+        QTest::newRow("replay h") << int(GameMode::replay) << int('h') << int(KeyAction::swallow);
+        QTest::newRow("search space") << int(GameMode::search) << 32 << int(KeyAction::swallow);
+        QTest::newRow("search R") << int(GameMode::search) << int('R')
+                                  << int(KeyAction::showRecords);
+        QTest::newRow("select backspace") << int(GameMode::select) << 8 << int(KeyAction::pass);
+        QTest::newRow("select digit") << int(GameMode::select) << int('5') << int(KeyAction::pass);
+        QTest::newRow("select space") << int(GameMode::select) << 32 << int(KeyAction::swallow);
+        QTest::newRow("select z") << int(GameMode::select) << int('z') << int(KeyAction::pass);
+        QTest::newRow("select {") << int(GameMode::select) << int('{') << int(KeyAction::swallow);
+    }
+    void keyMapOfTheModes() {
+        QFETCH(int, mode);
+        QFETCH(int, typed);
+        QFETCH(int, action);
+        QCOMPARE(int(bt::keyAction(bt::GameMode(mode), typed, Qt::NoModifier)), action);
+    }
+
     void backspaceAndSpaceInPlayAndReplay() {
         WindowRig rig;
         rig.show();
@@ -448,11 +479,11 @@ class MainWindowTest : public QObject {
         bt::MainWindow& f = rig.form;
         QVERIFY(rig.link->font().bold());
         QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        rig.link->onMouseEnter(rig.link);  // as the label reports the mouse
+        emit rig.link->entered();  // as the label reports the mouse
         QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QVERIFY(rig.link->font().underline());
         QVERIFY(!rig.link->font().bold());
-        rig.link->onMouseLeave(rig.link);
+        emit rig.link->left();
         QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QVERIFY(!rig.link->font().underline());
         QVERIFY(!rig.link->font().bold());
@@ -460,8 +491,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(openedUrls, QList<QUrl>{address});
         QTest::mouseMove(rig.window(), QPoint(100, 99));  // off the label: blue again
 
-        f.session().animating = true;      // as while blocks fly
-        rig.link->onMouseEnter(rig.link);  // as the label reports the mouse
+        f.session().animating = true;  // as while blocks fly
+        emit rig.link->entered();      // as the label reports the mouse
         rig.click(rig.link);
         f.session().animating = false;
         QCOMPARE(rig.link->palette().color(QPalette::WindowText), QColor(0, 0, 255));

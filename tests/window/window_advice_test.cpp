@@ -34,6 +34,26 @@ void dragMove(WindowRig& rig, const bt::Move& m) {
     rig.dragBlock(m.src, g.stacks[m.src].height - m.count + 1, m.dst, g.stacks[m.dst].height + 1);
 }
 
+// The first move the rules allow that is not `other`.
+bt::Move firstAllowed(const bt::Game& g, const bt::Move& other) {
+    for (int i = 1; i <= g.moveTableSize; ++i) {
+        const bt::Move m = g.moveTable[i];
+        if (m.src == other.src && m.dst == other.dst && m.count == other.count) continue;
+        if (bt::checkPlayerMove(g, m.src, m.dst, m.count) == bt::MoveRule::ok) return m;
+    }
+    return {};
+}
+
+// The move a hint's text names.
+bt::Move parseHint(const QString& text) {
+    const QRegularExpression hint(
+        QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
+    const QRegularExpressionMatch m = hint.match(text);
+    return {static_cast<uint8_t>(m.captured(2).toInt()),
+            static_cast<uint8_t>(m.captured(3).toInt()),
+            static_cast<uint8_t>(m.captured(1).toInt())};
+}
+
 }  // namespace
 
 class WindowAdviceTest : public QObject {
@@ -73,8 +93,27 @@ class WindowAdviceTest : public QObject {
         QVERIFY(rig.boardShows(g));
     }
 
-    // While it runs, the message line says how long a line must at least be; pause and go work
-    // as for the first-line search.
+    // The shortest line is rated by its length alone: while "shortest line" is checked, the
+    // rating choice is shown as not applying, also after a round through another mode.
+    void ratingDoesNotApplyToTheShortestLine() {
+        WindowRig rig;
+        rig.show();
+        QVERIFY(rig.ratingGroup->isEnabled());
+        rig.clickLeft(rig.shortestLineBox);
+        QVERIFY(rig.shortestLineBox->isChecked());
+        QVERIFY(!rig.ratingGroup->isEnabled());
+        rig.clickLeft(rig.shortestLineBox);
+        QVERIFY(rig.ratingGroup->isEnabled());
+        rig.clickLeft(rig.shortestLineBox);
+        rig.mode(bt::GameMode::play);
+        QVERIFY(!rig.ratingGroup->isEnabled());
+        rig.mode(bt::GameMode::select);
+        QVERIFY(rig.shortestLineBox->isEnabled());
+        QVERIFY(!rig.ratingGroup->isEnabled());
+    }
+
+    // While it runs, the message line says how long a line must at least be and, once one is
+    // found, how long the best line so far is; pause and go work as for the first-line search.
     void shortestSearchShowsItsBoundAndPauses() {
         WindowRig rig;
         rig.show();
@@ -84,8 +123,13 @@ class WindowAdviceTest : public QObject {
         rig.mode(bt::GameMode::search);
         rig.click(rig.goButton);
         const QRegularExpression progress(
-            QStringLiteral("^searching in progress\\.\\.\\. no line under \\d+ moves$"));
+            QStringLiteral("^searching in progress\\.\\.\\. no line under (\\d+) moves"
+                           "(; best so far (\\d+))?$"));
         QTRY_VERIFY_WITH_TIMEOUT(progress.match(rig.message()).hasMatch(), kSearchWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.match(rig.message()).captured(3).isEmpty(),
+                                 kSearchWaitMs);
+        const QRegularExpressionMatch named = progress.match(rig.message());
+        QVERIFY(named.captured(1).toInt() <= named.captured(3).toInt());
         rig.click(rig.goButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
         QCOMPARE(rig.message(), QStringLiteral("pauze"));
@@ -170,6 +214,53 @@ class WindowAdviceTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(rig.message(),
                                   QStringLiteral("no solution from here; take back to move 1"),
                                   kAnswerWaitMs);
+    }
+
+    // Advice is about one position: a move, a take-back or a reset takes a hint off the line,
+    // and a hint whose answer is dropped because the board moved on leaves no wait behind.
+    void adviceGoesWithThePosition_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("awaitHint");  // the hint is on the line before the board changes
+        QTest::addColumn<QString>("change");  // "move", "back" or "reset"
+        QTest::newRow("level 1, move after the hint") << 1 << true << "move";
+        QTest::newRow("level 1, take-back after the hint") << 1 << true << "back";
+        QTest::newRow("level 1, reset after the hint") << 1 << true << "reset";
+        QTest::newRow("level 7, move before the answer") << 7 << false << "move";
+    }
+    void adviceGoesWithThePosition() {
+        QFETCH(int, level);
+        QFETCH(bool, awaitHint);
+        QFETCH(QString, change);
+        WindowRig rig;
+        rig.show();
+        rig.level(level);
+        rig.mode(bt::GameMode::play);
+        if (change != QLatin1String("move")) {
+            dragMove(rig, firstAllowed(rig.game(), {}));
+            QCOMPARE(int(rig.game().lastMove), 1);
+        }
+        const QRegularExpression hint(QStringLiteral("^hint: "));
+        rig.key(Qt::Key_H);
+        QCOMPARE(rig.message(), QStringLiteral("looking for a hint..."));
+        bt::Move hinted{};
+        if (awaitHint) {
+            QTRY_VERIFY_WITH_TIMEOUT(hint.match(rig.message()).hasMatch(), kAnswerWaitMs);
+            hinted = parseHint(rig.message());
+        }
+        if (change == QLatin1String("move")) {
+            dragMove(rig, firstAllowed(rig.game(), hinted));
+            QCOMPARE(rig.message(), QStringLiteral("player searches for solution"));
+        } else {
+            rig.click(change == QLatin1String("back") ? rig.backButton : rig.resetButton);
+            rig.land();
+            QCOMPARE(int(rig.game().lastMove), 0);
+        }
+        QVERIFY(!hint.match(rig.message()).hasMatch());
+        QVERIFY(rig.message() != QStringLiteral("looking for a hint..."));
+        // The answer to the question asked before, if it still comes, is dropped.
+        const QString after = rig.message();
+        QTest::qWait(awaitHint ? 500 : 5000);
+        QCOMPARE(rig.message(), after);
     }
 
     // The H key gives hints in the play mode only; elsewhere the window is as it was.

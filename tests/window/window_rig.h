@@ -18,7 +18,9 @@
 #include "ui/board/moves_panel.h"
 #include "ui/controls/event_label.h"
 #include "ui/controls/moves_limit_selector.h"
+#include "ui/window/game_controller.h"
 #include "ui/window/main_window.h"
+#include "ui/window/message_line.h"
 
 struct WindowRig {
     bt::MainWindow form;

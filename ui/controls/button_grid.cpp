@@ -2,6 +2,7 @@
 #include "ui/controls/button_grid.h"
 
 #include <QEnterEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainterPath>
@@ -176,9 +177,9 @@ void ButtonGrid::drawButton(std::uint8_t n, ButtonState s) {
         roundRect(L + 1, T + 1, R, B, corner, corner);
     }
     updateArea(r);
-    if (onButtonPaint) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&ButtonGrid::captionPainting))) {
         const bool began = beginCanvas();
-        onButtonPaint(this, n, s);
+        emit captionPainting(n, s);
         if (began) endCanvas();
     }
 }
@@ -311,7 +312,7 @@ void ButtonGrid::mousePressEvent(QMouseEvent* event) {
     setStatus(n, ButtonState::down);
     drawButton(n, ButtonState::down);
     releaseGroup(n);
-    if (onButtonChange) onButtonChange(this, n, ButtonState::down, event->button());
+    emit buttonChanged(n, ButtonState::down, event->button());
 }
 
 void ButtonGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -319,7 +320,7 @@ void ButtonGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ButtonGrid::enterEvent(QEnterEvent*) {
-    if (onEnter) onEnter(this);
+    emit entered();
 }
 
 void ButtonGrid::leaveEvent(QEvent*) {
@@ -327,7 +328,7 @@ void ButtonGrid::leaveEvent(QEvent*) {
         if (buttonState(hotButton_) != ButtonState::down) drawButton(hotButton_, ButtonState::flat);
         hotButton_ = kNoButton;
     }
-    if (onLeave) onLeave(this);
+    emit left();
 }
 
 void ButtonGrid::setBrushColor(QRgb c) {

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 namespace bt {
 
@@ -17,12 +16,6 @@ enum class ButtonState : std::uint8_t { hidden = 0, flat = 1, down = 2, hot = 3 
 // One past the largest button number; its record is always 0, so its status reads
 // ButtonState::hidden.
 constexpr std::uint8_t kNoButton = 48;
-
-using ButtonChangeHandler = std::function<void(ButtonGrid* sender, std::uint8_t index,
-                                               ButtonState status, Qt::MouseButton button)>;
-using ButtonPaintHandler =
-    std::function<void(ButtonGrid* sender, std::uint8_t index, ButtonState status)>;
-using NotifyHandler = std::function<void(QObject* sender)>;
 
 // The control draws into its own RGB32 image (its canvas) and blits it in paintEvent. A button
 // is redrawn into the image as soon as its look changes; the background, the frame and all
@@ -57,7 +50,7 @@ class ButtonGrid : public QWidget {
     QColor color() const;
     void setColor(const QColor& c);
 
-    // Makes a flat button the down one of its group without firing onButtonChange; ignores down
+    // Makes a flat button the down one of its group without signalling buttonChanged; ignores down
     // and hidden buttons.
     void selectButton(std::uint8_t index);
     // The button's rectangle in control coordinates; QRect::right() and bottom() are the last
@@ -66,10 +59,10 @@ class ButtonGrid : public QWidget {
     // Draws the background, the frame and every button into the canvas and schedules the blit.
     void repaintAll();
 
-    // The canvas painter, active only while onButtonPaint runs. It comes with the canvas font,
-    // the text colour as its pen, and the brush the control left (the face just drawn) as both
-    // brush and opaque background, so drawn text sits on the face. The font, pen and brush a
-    // handler leaves are kept for the next handler call. Outside onButtonPaint it is inactive.
+    // The canvas painter, active only while captionPainting is handled. It comes with the canvas
+    // font, the text colour as its pen, and the brush the control left (the face just drawn) as
+    // both brush and opaque background, so drawn text sits on the face. The font, pen and brush a
+    // handler leaves are kept for the next handler call. Outside the handler it is inactive.
     QPainter& painter() { return painter_; }
     // In device pixels.
     const QImage& canvasImage() const { return image_; }
@@ -78,10 +71,14 @@ class ButtonGrid : public QWidget {
     std::uint8_t buttonRecord(std::uint8_t index) const;
     std::uint8_t hotButton() const { return hotButton_; }
 
-    ButtonChangeHandler onButtonChange;
-    ButtonPaintHandler onButtonPaint;
-    NotifyHandler onEnter;
-    NotifyHandler onLeave;
+  signals:
+    // A flat button went down under a mouse press.
+    void buttonChanged(std::uint8_t index, ButtonState status, Qt::MouseButton button);
+    // The button was just drawn: its caption goes onto the canvas now, with painter(). Connect
+    // it directly (the default within one thread): the canvas is painted on at once.
+    void captionPainting(std::uint8_t index, ButtonState status);
+    void entered();
+    void left();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

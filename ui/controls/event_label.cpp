@@ -38,22 +38,22 @@ void EventLabel::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(logicalPixelAt(event->position()));
     pressed_ = false;
     event->accept();
-    if (click && onClick) onClick(this);
+    if (click) emit clicked();
 }
 
 void EventLabel::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (onMouseMove) onMouseMove(this);
+    emit mouseMoved();
 }
 
 void EventLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
-    if (onMouseEnter) onMouseEnter(this);
+    emit entered();
 }
 
 void EventLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
-    if (onMouseLeave) onMouseLeave(this);
+    emit left();
 }
 
 }  // namespace bt

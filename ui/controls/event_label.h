@@ -1,15 +1,14 @@
-// A label that reports the mouse to its owner: enter, leave, moves and clicks.
+// A label that reports the mouse by signals: enter, leave, moves and clicks.
 #pragma once
 
 #include <QLabel>
-#include <functional>
 
 #include "ui/paint/picture.h"
 
 namespace bt {
 
-// A picture or text on the form that acts on the mouse through the owner's handlers. `tag`
-// tells several labels apart that share one handler.
+// A picture or text on the form that reports the mouse. `tag` tells several labels apart that
+// share one handler.
 class EventLabel : public QLabel {
     Q_OBJECT
 
@@ -22,10 +21,12 @@ class EventLabel : public QLabel {
     const Picture& picture() const { return picture_; }
 
     int tag = 0;
-    std::function<void(EventLabel* sender)> onClick;
-    std::function<void(EventLabel* sender)> onMouseMove;  // needs mouse tracking
-    std::function<void(EventLabel* sender)> onMouseEnter;
-    std::function<void(EventLabel* sender)> onMouseLeave;
+
+  signals:
+    void clicked();
+    void mouseMoved();  // needs mouse tracking
+    void entered();
+    void left();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -37,7 +37,7 @@ void MovesLimitSelector::setPosition(int position) {
 
 void MovesLimitSelector::step(int delta) {
     setPosition(position_ + delta);
-    if (onClick) onClick(delta > 0);
+    emit stepped(delta > 0);
 }
 
 // The upper half is the up arrow; an odd height gives the extra pixel to the lower one.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -27,8 +26,9 @@ class MovesLimitSelector : public QWidget {
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
+  signals:
     // After an arrow has moved the position (or tried to, at an end of the range).
-    std::function<void(bool up)> onClick;
+    void stepped(bool up);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -33,9 +33,8 @@ std::string shortestFoundText(int moves) {
     return "shortest line found: " + std::to_string(moves) + " moves";
 }
 
-SearchDriver::SearchDriver(Session& session, SearchDriverView& view, int32_t sliceBudget,
-                           QObject* parent)
-    : QObject(parent), session_(session), view_(view), sliceBudget_(sliceBudget) {
+SearchDriver::SearchDriver(Session& session, int32_t sliceBudget, QObject* parent)
+    : QObject(parent), session_(session), sliceBudget_(sliceBudget) {
     thread_ = std::thread([this] { workerLoop(); });
 }
 
@@ -59,11 +58,11 @@ void SearchDriver::clearSearchCounters() {
     session_.game.trialMoves = 0;
 }
 
-void SearchDriver::enterSearchMode() {
+void SearchDriver::enterSearchMode(SearchKind kind) {
     pauseAndWait();
     state_ = SearchState::none;
     stopSearch_ = true;
-    kind_ = view_.shortestLine() ? SearchKind::shortestLine : SearchKind::firstLine;
+    kind_ = kind;
     shortestAfresh_ = true;
     // A shortest line may take blocks out of a home run; the first-line search must not take
     // such a move back.
@@ -73,10 +72,10 @@ void SearchDriver::enterSearchMode() {
             g.searchStart, static_cast<uint8_t>(firstSearchableMove(g, g.moveNr - 1)));
     clearSearchCounters();
     computeThresholds(g);
-    view_.showGame(g);
-    view_.setGoEnabled(true);
-    view_.setGoCaption("go");
-    view_.setMessage(kMsgStartSearch);
+    emit gameShown(g);
+    emit goEnabledChanged(true);
+    emit goCaptionChanged("go");
+    emit messageChanged(kMsgStartSearch);
 }
 
 // A request for the worker, when it is still searching; false when it has stopped already.
@@ -101,7 +100,7 @@ void SearchDriver::onGoClicked() {
 void SearchDriver::startSearch() {
     stopSearch_ = false;
     state_ = SearchState::running;
-    view_.setGoCaption("pause");
+    emit goCaptionChanged("pause");
     {
         std::lock_guard lock(mutex_);
         searched_ = session_.game;
@@ -123,9 +122,9 @@ void SearchDriver::resetSearch() {
     clearSearchCounters();
     shortestAfresh_ = true;
     state_ = SearchState::none;
-    view_.showGame(g);
-    view_.setMessage(kMsgStartSearch);
-    view_.setGoCaption("go");
+    emit gameShown(g);
+    emit messageChanged(kMsgStartSearch);
+    emit goCaptionChanged("go");
 }
 
 void SearchDriver::pauseAndWait() {
@@ -216,6 +215,7 @@ void SearchDriver::workerLoop() {
             if (firstSlice || reset || now - lastCopy >= interval) {
                 news_.snapshot = searched_;
                 news_.lowerBound = shortest_ ? shortest_->lowerBound() : 0;
+                news_.bestSoFar = shortest_ ? shortest_->line().length : 0;
                 news_.haveSnapshot = true;
                 news_.snapshotAfterReset = news_.snapshotAfterReset || reset;
                 lastCopy = now;
@@ -270,10 +270,11 @@ void SearchDriver::postNews() {
 }
 
 void SearchDriver::takeNews() {
-    const bool draw = view_.showMoves();
+    const bool draw = showMoves_;
     std::optional<SliceResult> stopped;
     bool showSnapshot = false;
     int lowerBound = 0;
+    int bestSoFar = 0;
     {
         std::lock_guard lock(mutex_);
         news_.posted = false;
@@ -288,13 +289,15 @@ void SearchDriver::takeNews() {
         news_.haveSnapshot = false;
         news_.snapshotAfterReset = false;
         lowerBound = news_.lowerBound;
+        bestSoFar = news_.bestSoFar;
     }
     if (stopped) {
         reportStop(*stopped);
     } else if (running()) {
-        if (showSnapshot) view_.showGame(shown_);
-        view_.setProgress(kind_ == SearchKind::shortestLine ? shortestProgressText(lowerBound)
-                                                            : kMsgSearching);
+        if (showSnapshot) emit gameShown(shown_);
+        emit progressChanged(kind_ == SearchKind::shortestLine
+                                 ? shortestProgressText(lowerBound, bestSoFar)
+                                 : kMsgSearching);
     }
 }
 
@@ -303,20 +306,20 @@ void SearchDriver::reportStop(SliceResult result) {
     stopSearch_ = true;
     switch (state_) {
         case SearchState::solved:
-            view_.setMessage(kind_ == SearchKind::shortestLine
-                                 ? shortestFoundText(session_.game.lastMove)
-                                 : kMsgSolved);
+            emit messageChanged(kind_ == SearchKind::shortestLine
+                                    ? shortestFoundText(session_.game.lastMove)
+                                    : kMsgSolved);
             break;
         case SearchState::noSolution:
-            view_.setMessage(kind_ == SearchKind::shortestLine && !shortest_ ? kMsgNoMemory
-                                                                             : kMsgNoSolution);
+            emit messageChanged(kind_ == SearchKind::shortestLine && !shortest_ ? kMsgNoMemory
+                                                                                : kMsgNoSolution);
             break;
         default:
-            view_.setMessage(kMsgPaused);
+            emit messageChanged(kMsgPaused);
             break;
     }
-    view_.setGoCaption("go");
-    view_.showGame(session_.game);
+    emit goCaptionChanged("go");
+    emit gameShown(session_.game);
     emit searchStopped(static_cast<int>(state_));
 }
 

@@ -38,37 +38,21 @@ enum class SearchKind : uint8_t { firstLine, shortestLine };
 // "shortest line found: 37 moves"
 std::string shortestFoundText(int moves);
 
-// The window's controls the driver sets and reads. It computes nothing itself.
-class SearchDriverView {
-  public:
-    virtual ~SearchDriverView() = default;
-    virtual void setGoCaption(std::string_view caption) = 0;
-    virtual void setGoEnabled(bool enabled) = 0;
-    virtual void setMessage(std::string_view text) = 0;
-    // The running search's progress, which a notice on the message line may hold back a while.
-    virtual void setProgress(std::string_view text) { setMessage(text); }
-    virtual bool showMoves() const = 0;  // the "show moves" box
-    // The "shortest line" box, read when the search mode is entered.
-    virtual bool shortestLine() const { return false; }
-    // redrawStacks, showWholeBoard and showMoveList from `game`: while a search runs a snapshot
-    // of it, which the window keeps as the game it shows; otherwise the session's game.
-    virtual void showGame(const Game& game) = 0;
-};
-
 // The search mode's driver. From the go button on, the worker thread searches a copy of the
 // session's game; the window thread shows snapshots of it taken at slice boundaries and takes
 // the searched game back into the session once, when the stop is reported. Every public member
-// is for the window thread; the session must outlive the driver.
+// is for the window thread; the session must outlive the driver. What the window shows comes by
+// signals, emitted on the window thread; the driver computes nothing for the screen itself.
 class SearchDriver : public QObject {
     Q_OBJECT
 
   public:
     static constexpr int kCopyIntervalMs = 300;
 
-    SearchDriver(Session& session, SearchDriverView& view, int32_t sliceBudget = kSliceBudget,
-                 QObject* parent = nullptr);
-    // Stops a running search at its next slice boundary and joins the worker; tells the view
-    // nothing, so the view may already be gone. The session keeps the game it had.
+    explicit SearchDriver(Session& session, int32_t sliceBudget = kSliceBudget,
+                          QObject* parent = nullptr);
+    // Stops a running search at its next slice boundary and joins the worker; signals nothing,
+    // so the window may already be gone. The session keeps the game it had.
     ~SearchDriver() override;
     SearchDriver(const SearchDriver&) = delete;
     SearchDriver& operator=(const SearchDriver&) = delete;
@@ -79,7 +63,10 @@ class SearchDriver : public QObject {
     // A search runs: the session's game is a snapshot, and the mode may not change.
     bool running() const { return state_ == SearchState::running; }
 
-    void enterSearchMode();
+    // `kind` is the "shortest line" box's choice, taken when the search mode is entered.
+    void enterSearchMode(SearchKind kind = SearchKind::firstLine);
+    // The "show moves" box: a running search's snapshots are shown only with it.
+    void setShowMoves(bool on) { showMoves_ = on; }
     // The go button in the search mode: start or continue, or ask a running search to pause.
     void onGoClicked();
     // The reset button in the search mode, start position included. While a search runs the
@@ -106,6 +93,15 @@ class SearchDriver : public QObject {
   signals:
     // The search has stopped and its game is the session's: static_cast<int>(SearchState).
     void searchStopped(int searchState);
+    void goCaptionChanged(std::string_view caption);
+    void goEnabledChanged(bool enabled);
+    // Every text of the driver but its progress.
+    void messageChanged(std::string_view text);
+    // The running search's progress, which a notice on the message line may hold back a while.
+    void progressChanged(std::string_view text);
+    // Show the stacks and the move list of `game`: while a search runs a snapshot of it, which
+    // the window keeps as the game it shows; otherwise the session's game.
+    void gameShown(const Game& game);
 
   private:
     // What the window asks of the worker; taken at the next slice boundary.
@@ -126,6 +122,7 @@ class SearchDriver : public QObject {
         bool haveSnapshot = false;
         bool snapshotAfterReset = false;  // shown even with "show moves" off
         int lowerBound = 0;               // the shortest-line search's, proven so far
+        int bestSoFar = 0;                // the length of its best line so far; 0 for none
         Game snapshot;
     };
 
@@ -138,12 +135,12 @@ class SearchDriver : public QObject {
     void reportStop(SliceResult result);
 
     Session& session_;
-    SearchDriverView& view_;
     const int32_t sliceBudget_;
 
     // Window thread only.
     SearchState state_ = SearchState::none;
     bool stopSearch_ = false;
+    bool showMoves_ = true;
     Game shown_;  // the snapshot handed to the view
 
     // Shared with the worker, guarded by mutex_.

@@ -1,0 +1,122 @@
+// The game's modes, commands, keys and advice, between the window's controls and the core.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ui/controls/button_grid.h"
+#include "ui/search/search_driver.h"
+#include "ui/session/session.h"
+#include "ui/window/key_map.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace bt {
+
+class Advisor;
+class BoardView;
+class MessageLine;
+class MovesLimitSelector;
+class MovesPanel;
+class RecordKeeper;
+class RecordNotice;
+class ScreenView;
+struct AdvisorAnswer;
+struct WindowControls;
+
+// The four modes and the commands, keys and advice of the game, as the window's controls ask
+// for them. It works on the controls the window made but draws nothing of its own, so that a
+// test can drive it by its members as well as by clicks. Owned by the window.
+class GameController : public QObject {
+    Q_OBJECT
+
+  public:
+    GameController(Session& session, const WindowControls& controls, ScreenView& screenView,
+                   SearchDriver& driver, MessageLine& messageLine, RecordKeeper& records,
+                   RecordNotice& recordNotice, QWidget& form);
+    ~GameController() override;
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // Level 1 in the select mode, with the welcome.
+    void startUp();
+
+    // A mode button went down.
+    void onModeButtonChanged(uint8_t index, ButtonState status);
+    // A level button's choice, also of the level already shown: a fresh game of `level`.
+    void chooseLevel(int level);
+    // A game read from a puzzle file becomes the game, shown in the replay mode. The controls
+    // keep the enabled state of the mode the window was in.
+    void applyLoadedGame(const Game& loaded);
+
+    void onResetClicked();
+    void onBackClicked();
+    void onGoClicked();
+
+    // Acts on a typed key as keyAction says; false when it passes on to the control it is aimed at.
+    // While blocks fly every key is swallowed.
+    bool keyTyped(int typed, Qt::KeyboardModifiers modifiers);
+
+    void playerMoved();
+    void onMovesLimitStepped();
+    void onRatingChosen();
+    void onShowNumbersToggled();
+    void warnWhenStuckToggled(bool on);
+    void shortestLineToggled();
+    // redrawStacks, showWholeBoard and showMoveList from `game`. A snapshot of a running search
+    // becomes the game the window shows, until the search hands its game back.
+    void showGame(const Game& game);
+
+    Advisor& advisor() { return *advisor_; }
+
+  signals:
+    void recordsRequested();
+
+  private:
+    void leaveMode(GameMode nextMode);
+    void enterPlayMode();
+    void enterReplayMode();
+    void setSelectControlsEnabled(bool enabled);
+    void applyModeToBoard();
+    void takeMoveBack();
+    // Hints and the stuck warning: questions to the advisor and its answers.
+    void askForHint();
+    void askIfStuck();
+    void adviceAnswered(const AdvisorAnswer& answer);
+    // The player's records.
+    void recordMove();
+    void setMessageText(std::string_view text);
+    void focusWindow();
+
+    Session& session_;
+    QWidget& form_;
+    ScreenView* screenView_;
+    SearchDriver* driver_;
+    MessageLine* messageLine_;
+    RecordKeeper* records_;
+    RecordNotice* recordNotice_;
+    std::unique_ptr<Advisor> advisor_;
+
+    ButtonGrid* modeButtons_;
+    ButtonGrid* levelButtons_;
+    QLabel* movesLimitText_;
+    MovesLimitSelector* movesLimitSelector_;
+    BoardView* board_;
+    MovesPanel* movesPanel_;
+    QGroupBox* ratingGroup_;
+    QButtonGroup* ratingButtons_;
+    QCheckBox* showNumbersBox_;
+    QCheckBox* shortestLineBox_;
+    QCheckBox* warnWhenStuckBox_;
+    QToolButton* backButton_;
+    QToolButton* goButton_;
+};
+
+}  // namespace bt
