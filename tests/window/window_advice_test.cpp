@@ -241,7 +241,9 @@ class WindowAdviceTest : public QObject {
         }
         const QRegularExpression hint(QStringLiteral("^hint: "));
         rig.key(Qt::Key_H);
-        QCOMPARE(rig.message(), QStringLiteral("looking for a hint..."));
+        // A small level may answer while the key is still being handled.
+        QVERIFY(rig.message() == QStringLiteral("looking for a hint...") ||
+                (awaitHint && hint.match(rig.message()).hasMatch()));
         bt::Move hinted{};
         if (awaitHint) {
             QTRY_VERIFY_WITH_TIMEOUT(hint.match(rig.message()).hasMatch(), kAnswerWaitMs);
