@@ -112,7 +112,7 @@ class WindowAdviceTest : public QObject {
         rig.key(Qt::Key_H);
         QCOMPARE(rig.message(), QStringLiteral("looking for a hint..."));
         const QRegularExpression hint(
-            QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
+            QStringLiteral("^hint \\(shortest\\): (\\d) blocks? from stack (\\d) to stack (\\d)$"));
         QTRY_VERIFY_WITH_TIMEOUT(hint.match(rig.message()).hasMatch(), kAnswerWaitMs);
         const QRegularExpressionMatch m = hint.match(rig.message());
         const bt::Move move{static_cast<uint8_t>(m.captured(2).toInt()),

@@ -53,6 +53,14 @@ void SearchDriver::setStopAfter(int64_t trials) {
     stopAfter_ = trials;
 }
 
+void SearchDriver::releaseMemory() {
+    {
+        std::lock_guard lock(mutex_);
+        releaseRequested_ = true;
+    }
+    wake_.notify_one();
+}
+
 void SearchDriver::clearSearchCounters() {
     if (running()) return;
     session_.game.searchCycles = 0;
@@ -176,8 +184,20 @@ void SearchDriver::workerLoop() {
     NullView quiet;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return has(requests_, Request::quit) || runRequested_; });
+        wake_.wait(lock, [this] {
+            return has(requests_, Request::quit) || runRequested_ || releaseRequested_;
+        });
         if (has(requests_, Request::quit)) return;
+        if (releaseRequested_) {
+            // Freed here, off the window thread; a search asked for meanwhile waits for it.
+            releaseRequested_ = false;
+            std::unique_ptr<ShortestSearch> old = std::move(shortest_);
+            lock.unlock();
+            old.reset();
+            memoryHeld_ = 0;
+            lock.lock();
+            continue;
+        }
         runRequested_ = false;
         bool firstSlice = true;
         Clock::time_point lastCopy;
@@ -229,9 +249,15 @@ void SearchDriver::workerLoop() {
 // One slice of the shortest-line search, on the worker. The searched game shows the position
 // after the fixed moves with the best line so far, and counts the search's positions and time.
 SliceResult SearchDriver::shortestSlice() {
-    if (!shortest_) shortest_ = makeShortestSearch(shortestMemory_);
+    bool made = false;
+    if (!shortest_) {
+        shortest_ = makeShortestSearch(shortestMemory_);
+        memoryHeld_ = shortest_ ? shortest_->memoryBytes() : 0;
+        made = true;  // a new search has no line started yet
+    }
+    lackedMemory_ = !shortest_;
     if (!shortest_) return SliceResult::noSolution;  // reported as the memory it lacks
-    if (shortestAfresh_) {
+    if (shortestAfresh_ || made) {
         shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);
         shortest_->start(shortestFrom_);
         shortestAfresh_ = false;
@@ -306,8 +332,8 @@ void SearchDriver::reportStop(SliceResult result) {
                                  : kMsgSolved);
             break;
         case SearchState::noSolution:
-            view_.setMessage(kind_ == SearchKind::shortestLine && !shortest_ ? kMsgNoMemory
-                                                                             : kMsgNoSolution);
+            view_.setMessage(kind_ == SearchKind::shortestLine && lackedMemory_ ? kMsgNoMemory
+                                                                                : kMsgNoSolution);
             break;
         default:
             view_.setMessage(kMsgPaused);

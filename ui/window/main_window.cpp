@@ -498,15 +498,23 @@ void MainWindow::onLevelButtonChanged(uint8_t index, ButtonState) {
 }
 
 void MainWindow::chooseLevel(int level) {
+    releaseSearchMemory();
     records_->newGame();
     recordNotice_->say({});
     setUpLevel(session_.game, *board_, *screenView_, level);
     board_->showWholeBoard();
 }
 
+// The learnt bounds of the searches belong to the positions of the game left.
+void MainWindow::releaseSearchMemory() {
+    driver_->releaseMemory();
+    advisor_->releaseMemory();
+}
+
 void MainWindow::applyLoadedGame(const Game& loaded) {
     // The file replaces the game a running search works on: the search lets go of it first.
     driver_->pauseAndWait();
+    releaseSearchMemory();
     board_->landFlightNow();
     board_->cancelDragNow();
     Game& g = session_.game;
@@ -679,7 +687,7 @@ void MainWindow::adviceAnswered(const AdvisorAnswer& answer) {
     } else if (hint && v.verdict == Verdict::unknown) {
         setMessageText(kMsgNoHintInTime);
     } else if (hint && v.firstMove.count != 0) {
-        setMessageText(hintText(v.firstMove));
+        setMessageText(answer.text);
         board_->blink(v.firstMove.src, v.firstMove.count);
     }
 }
