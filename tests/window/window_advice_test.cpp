@@ -73,6 +73,23 @@ class WindowAdviceTest : public QObject {
         QVERIFY(rig.boardShows(g));
     }
 
+    // The table of learnt bounds serves one game: choosing a level gives its memory back.
+    void levelChangeGivesTheShortestSearchsMemoryBack() {
+        WindowRig rig;
+        rig.show();
+        rig.form.driver().setShortestMemory(kTestMemory);
+        rig.level(3);
+        rig.clickLeft(rig.shortestLineBox);
+        rig.mode(bt::GameMode::search);
+        rig.click(rig.goButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
+        QVERIFY(rig.form.driver().memoryHeld() > 0);
+        rig.mode(bt::GameMode::select);
+        QVERIFY(rig.form.driver().memoryHeld() > 0);  // the same game: kept
+        rig.level(2);
+        QTRY_COMPARE(rig.form.driver().memoryHeld(), std::size_t{0});
+    }
+
     // While it runs, the message line says how long a line must at least be; pause and go work
     // as for the first-line search.
     void shortestSearchShowsItsBoundAndPauses() {
