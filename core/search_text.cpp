@@ -10,8 +10,11 @@ std::string shortestProgressText(int lowerBound, int bestSoFar) {
     return text;
 }
 
-std::string hintText(const Move& move) {
-    return "hint: " + std::to_string(move.count) + (move.count == 1 ? " block" : " blocks") +
+std::string hintText(const Move& move, bool shortest, int lineLength) {
+    const std::string kind =
+        shortest ? "hint (shortest): "
+                 : "hint (best line found, " + std::to_string(lineLength) + " moves): ";
+    return kind + std::to_string(move.count) + (move.count == 1 ? " block" : " blocks") +
            " from stack " + std::to_string(move.src) + " to stack " + std::to_string(move.dst);
 }
 

@@ -137,8 +137,10 @@ TEST(SearchText, WordsForTheMessageLine) {
     EXPECT_EQ(shortestProgressText(64), "searching in progress... no line under 64 moves");
     EXPECT_EQ(shortestProgressText(77, 91),
               "searching in progress... no line under 77 moves; best so far 91");
-    EXPECT_EQ(hintText({3, 1, 2}), "hint: 2 blocks from stack 3 to stack 1");
-    EXPECT_EQ(hintText({4, 2, 1}), "hint: 1 block from stack 4 to stack 2");
+    EXPECT_EQ(hintText({3, 1, 2}, true, 37), "hint (shortest): 2 blocks from stack 3 to stack 1");
+    EXPECT_EQ(hintText({4, 2, 1}, true, 5), "hint (shortest): 1 block from stack 4 to stack 2");
+    EXPECT_EQ(hintText({3, 1, 2}, false, 107),
+              "hint (best line found, 107 moves): 2 blocks from stack 3 to stack 1");
     EXPECT_EQ(lostText(5), "no solution from here; take back to move 5");
     EXPECT_EQ(lostText(0), "no solution within the moves limit");
 }

@@ -159,6 +159,7 @@ class SearchDriverTest : public QObject {
     void shortestLineThroughTheDriver_data();
     void shortestLineThroughTheDriver();
     void shortestLineResetWhileRunning();
+    void releasedMemoryIsGivenBackAndMadeAnew();
     void firstLineSearchKeepsAMoveThatBrokeAHomeRun();
     void destroyingTheDriverDuringASearchIsClean();
 };
@@ -480,6 +481,34 @@ void SearchDriverTest::shortestLineThroughTheDriver() {
     QVERIFY(g.trialMoves > 0);
     for (int i = 1; i <= moves; ++i) QCOMPARE(int(g.moveList[i].link), 0);
     QCOMPARE(rig.view.shown.back().source, &g);
+}
+
+// A level change or a new game gives the table of learnt bounds back; a later search makes a new
+// one and finds the same line, also when the memory went back in the middle of a paused search.
+void SearchDriverTest::releasedMemoryIsGivenBackAndMadeAnew() {
+    const Setup setup{3, movesLimitRange(3).max, 500, {}, true};
+    Rig rig(setup);
+    QCOMPARE(rig.driver->memoryHeld(), std::size_t{0});  // nothing taken before the first go
+    QVERIFY(rig.goToStop());
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
+    const std::string line = lineOf(rig.game());
+    QVERIFY(rig.driver->memoryHeld() > 0);
+    rig.driver->releaseMemory();
+    QTRY_COMPARE(rig.driver->memoryHeld(), std::size_t{0});
+
+    rig.driver->enterSearchMode(SearchKind::shortestLine);
+    rig.driver->resetSearch();
+    rig.driver->setStopAfter(1000);
+    QVERIFY(rig.goToStop());
+    QCOMPARE(rig.driver->searchState(), SearchState::none);
+    QVERIFY(rig.driver->memoryHeld() > 0);
+    rig.driver->releaseMemory();
+    QTRY_COMPARE(rig.driver->memoryHeld(), std::size_t{0});
+    rig.driver->setStopAfter(0);
+    QVERIFY(rig.goToStop());
+    QCOMPARE(rig.driver->searchState(), SearchState::solved);
+    QCOMPARE(lineOf(rig.game()), line);
+    QVERIFY(rig.driver->memoryHeld() > 0);
 }
 
 // A reset under the shortest-line search starts it over from the level's start, with the

@@ -2,8 +2,8 @@
 # shellcheck source-path=SCRIPTDIR
 # The shortest line, a hint and the stuck warning on the real program, on a virtual X display:
 # "shortest line" on level 4 finds 37 moves and replays them to the solved board; H on level 3
-# after two moves names the next move of a shortest line; with "warn when stuck", a losing move
-# on level 2 brings the warning. The headless solver beside the program is the judge.
+# after two moves names the next move of a line proven shortest; with "warn when stuck", a
+# losing move on level 2 brings the warning. The headless solver beside the program is the judge.
 # Usage: e2e_advice.sh path/to/bricktowers [RATIO]
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -77,7 +77,7 @@ drag_move 3-4-2
 wait_state 10 lastMove=2 animating=0 "moves=1-2-2 3-4-2"
 press_key h
 hint_is() {
-    state_is lastMove=2 && [[ $(state_field message) =~ ^hint:\ ([12])\ blocks?\ from\ stack\ ([1-5])\ to\ stack\ ([1-5])$ ]]
+    state_is lastMove=2 && [[ $(state_field message) =~ ^hint\ \(shortest\):\ ([12])\ blocks?\ from\ stack\ ([1-5])\ to\ stack\ ([1-5])$ ]]
 }
 wait_until "a hint" 30 hint_is || fail "no hint came: $(state_field message)"
 hint="${BASH_REMATCH[2]}-${BASH_REMATCH[3]}-${BASH_REMATCH[1]}"

@@ -24,6 +24,7 @@
 #include "tests/window/window_rig.h"
 #include "ui/controls/moves_limit_selector.h"
 #include "ui/help/help_window.h"
+#include "ui/search/advisor.h"
 #include "ui/search/search_driver.h"
 #include "ui/stats/statistics_dialog.h"
 #include "ui/window/window_messages.h"
@@ -273,11 +274,12 @@ const QStringList& systemTexts() {
 }
 
 bool knownMessage(const QString& text) {
-    static const QRegularExpression numbered(
-        QStringLiteral("^(searching in progress\\.\\.\\. no line under \\d+ moves|"
-                       "shortest line found: \\d+ moves|"
-                       "hint: [12] blocks? from stack \\d to stack \\d|"
-                       "no solution from here; take back to move \\d+)$"));
+    static const QRegularExpression numbered(QStringLiteral(
+        "^(searching in progress\\.\\.\\. no line under \\d+ moves|"
+        "shortest line found: \\d+ moves|"
+        "hint \\((shortest|best line found, \\d+ moves)\\): [12] blocks? from stack \\d to "
+        "stack \\d|"
+        "no solution from here; take back to move \\d+)$"));
     return systemTexts().contains(text) || numbered.match(text).hasMatch();
 }
 

@@ -47,7 +47,7 @@ bt::Move firstAllowed(const bt::Game& g, const bt::Move& other) {
 // The move a hint's text names.
 bt::Move parseHint(const QString& text) {
     const QRegularExpression hint(
-        QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
+        QStringLiteral("^hint [^:]*: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
     const QRegularExpressionMatch m = hint.match(text);
     return {static_cast<uint8_t>(m.captured(2).toInt()),
             static_cast<uint8_t>(m.captured(3).toInt()),
@@ -112,6 +112,25 @@ class WindowAdviceTest : public QObject {
         QVERIFY(!rig.ratingGroup->isEnabled());
     }
 
+    // The table of learnt bounds serves one game: choosing a level gives its memory back.
+    void levelChangeGivesTheShortestSearchsMemoryBack() {
+        WindowRig rig;
+        rig.show();
+        rig.form.driver().setShortestMemory(kTestMemory);
+        rig.level(3);
+        rig.clickLeft(rig.shortestLineBox);
+        rig.mode(bt::GameMode::search);
+        rig.click(rig.goButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.form.driver().running(), kSearchWaitMs);
+        QVERIFY(rig.form.driver().memoryHeld() > 0);
+        rig.mode(bt::GameMode::select);
+        QVERIFY(rig.form.driver().memoryHeld() > 0);  // the same game: kept
+        rig.level(2);
+        QTRY_COMPARE(rig.form.driver().memoryHeld(), std::size_t{0});
+    }
+
+    // While it runs, the message line says how long a line must at least be; pause and go work
+    // as for the first-line search.
     // While it runs, the message line says how long a line must at least be and, once one is
     // found, how long the best line so far is; pause and go work as for the first-line search.
     void shortestSearchShowsItsBoundAndPauses() {
@@ -155,7 +174,7 @@ class WindowAdviceTest : public QObject {
 
         rig.key(Qt::Key_H);
         const QRegularExpression hint(
-            QStringLiteral("^hint: (\\d) blocks? from stack (\\d) to stack (\\d)$"));
+            QStringLiteral("^hint \\(shortest\\): (\\d) blocks? from stack (\\d) to stack (\\d)$"));
         // The answer may be in already: on level 3 it takes a few milliseconds.
         QVERIFY2(rig.message() == QStringLiteral("looking for a hint...") ||
                      hint.match(rig.message()).hasMatch(),
@@ -239,7 +258,7 @@ class WindowAdviceTest : public QObject {
             dragMove(rig, firstAllowed(rig.game(), {}));
             QCOMPARE(int(rig.game().lastMove), 1);
         }
-        const QRegularExpression hint(QStringLiteral("^hint: "));
+        const QRegularExpression hint(QStringLiteral("^hint "));
         rig.key(Qt::Key_H);
         // A small level may answer while the key is still being handled.
         QVERIFY(rig.message() == QStringLiteral("looking for a hint...") ||

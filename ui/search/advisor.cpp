@@ -1,12 +1,15 @@
 // Answers questions about the position on the board on a thread of its own.
 #include "ui/search/advisor.h"
 
+#include <algorithm>
 #include <chrono>
+
+#include "core/search_text.h"
 
 namespace bt {
 
-Advisor::Advisor(std::size_t memoryBytes, QObject* parent)
-    : QObject(parent), memoryBytes_(memoryBytes) {
+Advisor::Advisor(std::size_t memoryBytes, AdviceBudget budget, QObject* parent)
+    : QObject(parent), memoryBytes_(memoryBytes), budget_(budget) {
     thread_ = std::thread([this] { workerLoop(); });
 }
 
@@ -48,11 +51,32 @@ void Advisor::forget() {
     cancel_ = true;
 }
 
+void Advisor::releaseMemory() {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.reset();
+        ++asked_;
+        cancel_ = true;
+        release_ = true;
+    }
+    wake_.notify_one();
+}
+
 void Advisor::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
+        wake_.wait(lock, [this] { return quit_ || release_ || pending_.has_value(); });
         if (quit_) return;
+        if (release_) {
+            // Given back on the worker, not under the lock: the window never waits for it.
+            release_ = false;
+            std::unique_ptr<ShortestSearch> old = std::move(search_);
+            lock.unlock();
+            old.reset();
+            memoryHeld_ = 0;
+            lock.lock();
+            continue;
+        }
         const Question question = *pending_;
         pending_.reset();
         cancel_ = false;
@@ -67,26 +91,46 @@ void Advisor::workerLoop() {
     }
 }
 
+std::string hintAnswerText(const PositionVerdict& v) {
+    switch (v.verdict) {
+        case Verdict::solvable:
+            if (v.firstMove.count == 0) return {};  // solved already: no next move
+            return hintText(v.firstMove, v.shortest, v.lineLength);
+        case Verdict::unknown:
+            return kMsgNoHintInTime;
+        default:
+            return {};
+    }
+}
+
 // The search's table is made on the worker, at the first question: the window never waits for
-// it. Both parts of an answer share one budget of time.
+// it. Both parts of an answer share one budget.
 AdvisorAnswer Advisor::work(const Question& q) {
-    // Helper threads on every core the machine has.
-    if (!search_)
-        search_ = makeShortestSearch(memoryBytes_, std::size_t{16} << 20, machineThreads());
+    // One thread: the budget counts positions, so a busy machine gives the same answer later.
+    if (!search_) {
+        search_ = makeShortestSearch(memoryBytes_);
+        memoryHeld_ = search_ ? search_->memoryBytes() : 0;
+    }
     AdvisorAnswer answer;
     answer.question = q.kind;
     answer.asked = q.game;
-    if (!search_) return answer;  // without memory for a search nothing is known
+    const bool hint = q.kind == AdvisorAnswer::Question::hint;
+    if (!search_) {  // without memory for a search nothing is known
+        if (hint) answer.text = kMsgNoHintInTime;
+        return answer;
+    }
     const auto start = std::chrono::steady_clock::now();
     SearchBudget budget;
-    budget.seconds = kHintSeconds;
+    budget.positions = budget_.positions;
+    budget.seconds = budget_.maxSeconds;
     budget.cancel = &cancel_;
-    answer.verdict = q.kind == AdvisorAnswer::Question::hint
-                         ? findHint(*search_, q.game, budget)
-                         : judgePosition(*search_, q.game, budget);
+    answer.verdict =
+        hint ? findHint(*search_, q.game, budget) : judgePosition(*search_, q.game, budget);
+    if (hint) answer.text = hintAnswerText(answer.verdict);
     if (answer.verdict.verdict == Verdict::lost) {
         const std::chrono::duration<double> used = std::chrono::steady_clock::now() - start;
-        budget.seconds = std::max(kHintSeconds - used.count(), 0.001);
+        budget.positions = std::max<int64_t>(budget_.positions - answer.verdict.positions, 1);
+        budget.seconds = std::max(budget_.maxSeconds - used.count(), 0.001);
         answer.loss = findLosingMove(*search_, q.game, budget);
     }
     return answer;

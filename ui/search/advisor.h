@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "core/game_state.h"
@@ -18,10 +19,21 @@
 
 namespace bt {
 
-// How long a hint may take; a stuck check gets as long, so that it rarely has to say nothing.
-inline constexpr double kHintSeconds = 3.0;
+// A hint's budget is counted in the search's own progress: a busy machine gives the same answer
+// a little later. About 3 seconds of one core of the development machine; never more than
+// kHintMaxSeconds, however busy the machine. A stuck check gets as much, so that it rarely has to
+// say nothing.
+inline constexpr int64_t kHintPositions = 6'000'000;
+inline constexpr double kHintMaxSeconds = 15.0;
 // The advisor's own table of learnt bounds: a few seconds of search fill a small part of it.
 inline constexpr std::size_t kAdvisorMemory = std::size_t{128} << 20;
+
+inline constexpr const char* kMsgNoHintInTime = "no hint found in time";
+
+struct AdviceBudget {
+    int64_t positions = kHintPositions;
+    double maxSeconds = kHintMaxSeconds;
+};
 
 struct AdvisorAnswer {
     enum class Question : uint8_t { hint, stuck };
@@ -30,7 +42,14 @@ struct AdvisorAnswer {
     PositionVerdict verdict;
     // Only when the position is lost: from which move on.
     LossPoint loss;
+    // A hint's words: the next move of a line proven shortest, or of the best line found when
+    // the budget was spent, or kMsgNoHintInTime when no line at all was found. Empty for a
+    // lost position and for a stuck check.
+    std::string text;
 };
+
+// The words of a hint with verdict `v` (see AdvisorAnswer::text).
+std::string hintAnswerText(const PositionVerdict& v);
 
 // One question at a time; a new one replaces a question not yet answered and cuts short the
 // one being worked on. Answers arrive on the thread that owns the advisor, through answered().
@@ -38,7 +57,8 @@ class Advisor : public QObject {
     Q_OBJECT
 
   public:
-    explicit Advisor(std::size_t memoryBytes = kAdvisorMemory, QObject* parent = nullptr);
+    explicit Advisor(std::size_t memoryBytes = kAdvisorMemory, AdviceBudget budget = {},
+                     QObject* parent = nullptr);
     ~Advisor() override;
     Advisor(const Advisor&) = delete;
     Advisor& operator=(const Advisor&) = delete;
@@ -49,6 +69,11 @@ class Advisor : public QObject {
     void askIfStuck(const Game& g);
     // Drops the question not yet answered and cuts short the one being worked on.
     void forget();
+    // Forgets as above and gives the table of learnt bounds back: they belong to the positions
+    // of one game. The next question makes a new one.
+    void releaseMemory();
+    // The memory of the table of learnt bounds now held, in bytes; 0 when none.
+    std::size_t memoryHeld() const { return memoryHeld_.load(); }
 
   signals:
     void answered(const AdvisorAnswer& answer);
@@ -64,12 +89,15 @@ class Advisor : public QObject {
     AdvisorAnswer work(const Question& q);
 
     const std::size_t memoryBytes_;
+    const AdviceBudget budget_;
     std::unique_ptr<ShortestSearch> search_;  // the worker's, made when first needed
+    std::atomic<std::size_t> memoryHeld_{0};
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Question> pending_;
     bool quit_ = false;
+    bool release_ = false;             // the worker is to give search_ back
     std::atomic<bool> cancel_{false};  // the question being worked on is no longer wanted
     uint64_t asked_ = 0;               // questions asked so far; an answer to an older is dropped
 

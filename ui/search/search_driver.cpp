@@ -52,6 +52,14 @@ void SearchDriver::setStopAfter(int64_t trials) {
     stopAfter_ = trials;
 }
 
+void SearchDriver::releaseMemory() {
+    {
+        std::lock_guard lock(mutex_);
+        releaseRequested_ = true;
+    }
+    wake_.notify_one();
+}
+
 void SearchDriver::clearSearchCounters() {
     if (running()) return;
     session_.game.searchCycles = 0;
@@ -175,8 +183,20 @@ void SearchDriver::workerLoop() {
     NullView quiet;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return has(requests_, Request::quit) || runRequested_; });
+        wake_.wait(lock, [this] {
+            return has(requests_, Request::quit) || runRequested_ || releaseRequested_;
+        });
         if (has(requests_, Request::quit)) return;
+        if (releaseRequested_) {
+            // Freed here, off the window thread; a search asked for meanwhile waits for it.
+            releaseRequested_ = false;
+            std::unique_ptr<ShortestSearch> old = std::move(shortest_);
+            lock.unlock();
+            old.reset();
+            memoryHeld_ = 0;
+            lock.lock();
+            continue;
+        }
         runRequested_ = false;
         bool firstSlice = true;
         Clock::time_point lastCopy;
@@ -230,10 +250,15 @@ void SearchDriver::workerLoop() {
 // after the fixed moves with the best line so far, and counts the search's positions and time.
 SliceResult SearchDriver::shortestSlice() {
     // Helper threads on every core the machine has; the driver's slices stay as they were.
-    if (!shortest_)
+    bool made = false;
+    if (!shortest_) {
         shortest_ = makeShortestSearch(shortestMemory_, std::size_t{16} << 20, machineThreads());
+        memoryHeld_ = shortest_ ? shortest_->memoryBytes() : 0;
+        made = true;  // a new search has no line started yet
+    }
+    lackedMemory_ = !shortest_;
     if (!shortest_) return SliceResult::noSolution;  // reported as the memory it lacks
-    if (shortestAfresh_) {
+    if (shortestAfresh_ || made) {
         shortestFrom_ = gameAfter(searched_, searched_.searchStart - 1);
         shortest_->start(shortestFrom_);
         shortestAfresh_ = false;
@@ -311,8 +336,8 @@ void SearchDriver::reportStop(SliceResult result) {
                                     : kMsgSolved);
             break;
         case SearchState::noSolution:
-            emit messageChanged(kind_ == SearchKind::shortestLine && !shortest_ ? kMsgNoMemory
-                                                                                : kMsgNoSolution);
+            emit messageChanged(
+                kind_ == SearchKind::shortestLine && lackedMemory_ ? kMsgNoMemory : kMsgNoSolution);
             break;
         default:
             emit messageChanged(kMsgPaused);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +89,11 @@ class SearchDriver : public QObject {
     void setStopAfter(int64_t trials);
     // The memory the shortest-line search takes when it first runs; before that only.
     void setShortestMemory(std::size_t bytes) { shortestMemory_ = bytes; }
+    // Gives the shortest-line search's table of learnt bounds back (a level change or a new
+    // game): the worker frees it once no search runs, and a later search makes a new one.
+    void releaseMemory();
+    // The memory the shortest-line search holds now, in bytes; 0 when none.
+    std::size_t memoryHeld() const { return memoryHeld_.load(); }
     SearchKind searchKind() const { return kind_; }
 
   signals:
@@ -149,6 +155,7 @@ class SearchDriver : public QObject {
     std::condition_variable idle_;  // window: the worker let go of searched_
     Worker worker_ = Worker::idle;
     bool runRequested_ = false;
+    bool releaseRequested_ = false;  // the worker is to free shortest_ while idle
     Request requests_ = Request::none;
     int64_t stopAfter_ = 0;
     News news_;
@@ -159,6 +166,8 @@ class SearchDriver : public QObject {
     SearchKind kind_ = SearchKind::firstLine;
     std::size_t shortestMemory_ = kDefaultShortestMemory;
     std::unique_ptr<ShortestSearch> shortest_;  // made on the worker, when first needed
+    std::atomic<std::size_t> memoryHeld_{0};
+    bool lackedMemory_ = false;   // the last slice could not get its memory
     bool shortestAfresh_ = true;  // the next run starts it from searched_'s fixed moves
     Game shortestFrom_;           // the position it started from
 

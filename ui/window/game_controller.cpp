@@ -200,7 +200,14 @@ void GameController::enterReplayMode() {
     setMessageText(kMsgReplayMode);
 }
 
+// The learnt bounds of the searches belong to the positions of the game left.
+void GameController::releaseSearchMemory() {
+    driver_->releaseMemory();
+    advisor_->releaseMemory();
+}
+
 void GameController::chooseLevel(int level) {
+    releaseSearchMemory();
     records_->newGame();
     recordNotice_->say({});
     setUpLevel(session_.game, *board_, *screenView_, level);
@@ -210,6 +217,7 @@ void GameController::chooseLevel(int level) {
 void GameController::applyLoadedGame(const Game& loaded) {
     // The file replaces the game a running search works on: the search lets go of it first.
     driver_->pauseAndWait();
+    releaseSearchMemory();
     board_->landFlightNow();
     board_->cancelDragNow();
     Game& g = session_.game;
@@ -342,7 +350,7 @@ void GameController::adviceAnswered(const AdvisorAnswer& answer) {
     } else if (hint && v.verdict == Verdict::unknown) {
         messageLine_->showAdvice(kMsgNoHintInTime);
     } else if (hint && v.firstMove.count != 0) {
-        messageLine_->showAdvice(hintText(v.firstMove));
+        messageLine_->showAdvice(answer.text);
         board_->blink(v.firstMove.src, v.firstMove.count);
     }
 }

@@ -85,6 +85,7 @@ class GameController : public QObject {
     void enterReplayMode();
     void setSelectControlsEnabled(bool enabled);
     void applyModeToBoard();
+    void releaseSearchMemory();
     void takeMoveBack();
     // Hints and the stuck warning: questions to the advisor and its answers.
     void askForHint();

@@ -53,6 +53,7 @@ class MainWindow : public QWidget {
     void applyLoadedGame(const Game& loaded);
     // A level button's choice, also of the level already shown: a fresh game of `level`.
     void chooseLevel(int level);
+    void releaseSearchMemory();
 
     static QString webAddress();
 

@@ -12,7 +12,6 @@ inline constexpr const char* kMsgReplayMode = "click \"step\" or press <space> t
 
 // Hints and the stuck warning in the play mode.
 inline constexpr const char* kMsgLookingForHint = "looking for a hint...";
-inline constexpr const char* kMsgNoHintInTime = "no hint found in time";
 inline constexpr const char* kMsgNoSolutionHere = "no solution from here";
 
 inline constexpr const char* kGoCaptionStartup = "GO";
