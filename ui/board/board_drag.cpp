@@ -140,7 +140,7 @@ void BoardView::completeDrop() {
 }
 
 void BoardView::cancelDragNow() {
-    if (dragState_ != DragState::dragging) return;
+    if (dragState_ != DragState::dragging && dragState_ != DragState::keyHeld) return;
     cancelDrag();
     flushBoard();
     flushView();

@@ -21,13 +21,15 @@ void BoardView::startForwardFlight(int moveNumber) {
 }
 
 void BoardView::startBackwardFlight(int moveNumber) {
+    // Every take-back in play comes through here, whichever key or button asked for it.
+    if (session_.gameMode == GameMode::play) keys_.redoList().tookBack(session_.game);
     const Move e = session_.game.moveOf(moveNumber);
     startMoveFlight(e.dst, e.src, e.count);
 }
 
 void BoardView::startMoveFlight(int src, int dst, int count) {
     endBlink();
-    if (dragState_ == DragState::dragging) cancelDrag();
+    if (dragState_ == DragState::dragging || dragState_ == DragState::keyHeld) cancelDrag();
     const Game& g = session_.game;
     flight_.speed = 5;
     flight_.srcStack = static_cast<uint8_t>(src);

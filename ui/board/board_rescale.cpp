@@ -24,7 +24,8 @@ bool BoardView::matchScreenScale() {
     canvas_.markWholeBoardDirty();
     canvas_.flushBoard();
     canvas_.takeViewDirty();  // the whole board is repainted below
-    if (flying_ || (dragState_ == DragState::dragging && floatInsideBoard(flight_)))
+    if (flying_ || dragState_ == DragState::keyHeld ||
+        (dragState_ == DragState::dragging && floatInsideBoard(flight_)))
         canvas_.drawFloating(flight_);
     canvas_.takeViewDirty();
     update();

@@ -44,6 +44,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
 
 void BoardView::mousePressedAt(int x, int y) {
     if (session_.animating) return;
+    keys_.cancel();
     const Game& g = session_.game;
     if (g.moveNr > g.maxMoves) {
         emit messageRequested(QString::fromLatin1(kMsgMovesLimit));

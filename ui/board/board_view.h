@@ -9,6 +9,7 @@
 #include "core/game_view.h"
 #include "ui/board/board_canvas.h"
 #include "ui/board/flight.h"
+#include "ui/board/key_selection.h"
 #include "ui/session/session.h"
 
 namespace bt {
@@ -16,8 +17,8 @@ namespace bt {
 inline constexpr const char* kMsgMovesLimit = "moves limit reached, take move back";
 
 // The drag's states: nothing held, blocks following the mouse, blocks of a refused drop flying
-// back to their slots.
-enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2 };
+// back to their slots, blocks held by the keys (see KeySelection).
+enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2, keyHeld = 3 };
 enum class MouseEventKind : uint8_t { moved, pressed, released };
 
 class BoardView : public QWidget {
@@ -61,11 +62,23 @@ class BoardView : public QWidget {
     DragState dragState() const { return dragState_; }
     int grabDX() const { return grabDX_; }
     int grabDY() const { return grabDY_; }
-    // Entering play mode: no drag in progress.
-    void resetDrag() { dragState_ = DragState::idle; }
+    // Entering play mode: no drag in progress, nothing to redo.
+    void resetDrag() {
+        dragState_ = DragState::idle;
+        keys_.redoList().forget();
+    }
     // A drag whose release never came (the pointer grab was lost) cannot go on where the board
     // takes no mouse: the lifted blocks go back to their slots. Nothing when no drag is held.
+    // Blocks held by the keys go back too.
     void cancelDragNow();
+
+    // Playing with the keys.
+    KeySelection& keys() { return keys_; }
+    // The top `count` blocks of `stack` lifted and hatched as by a drag, floating above their
+    // slots; the caller has checked that the drag could lift them.
+    void holdForKeys(int stack, int count);
+    // An allowed player's move made as a flight (from where held blocks float), then playerMoved.
+    void flyPlayerMove(int src, int dst, int count);
 
     // Flights: the start routines read the stacks before the core changes them.
     void startForwardFlight(int moveNumber);
@@ -122,6 +135,8 @@ class BoardView : public QWidget {
 
     QTimer flightTimer_;
     bool flying_ = false;  // a flight is in the air (animating may also mean a print)
+
+    KeySelection keys_{*this, session_};
 
     QTimer blinkTimer_;
     int blinkStack_ = 0;

@@ -612,6 +612,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
             if (session_.animating) return true;
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            if (handleGameKey(keyEvent->key(), keyEvent->modifiers())) return true;
             // Tab and Return take the keyboard from control to control and act on it.
             const int code = static_cast<QKeyEvent*>(event)->key();
             if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;
@@ -627,6 +629,47 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+// ---- Keyboard play -------------------------------------------------------------------------
+// In play the digits 1..n pick blocks and drop them, Esc puts them back, and any other key
+// drops a selection before it acts. Ctrl+Z is Backspace in every mode; Ctrl+Y and Ctrl+Shift+Z
+// make a move taken back again. Other keys, and digits outside play, go on as before.
+bool MainWindow::handleGameKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return false;  // a modifier alone is half of a key still to come
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool undoKey = ctrl && !shift && key == Qt::Key_Z;
+    const bool redoKey = ctrl && ((!shift && key == Qt::Key_Y) || (shift && key == Qt::Key_Z));
+    if (session_.gameMode != GameMode::play) {
+        if (!undoKey) return false;
+        int backspace = 8;
+        keyTyped(backspace);
+        return true;
+    }
+    KeySelection& keys = board_->keys();
+    const bool plain = !ctrl && !modifiers.testFlag(Qt::AltModifier);
+    if (plain && key >= Qt::Key_1 && key <= Qt::Key_9) {
+        keys.digit(key - Qt::Key_0);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        keys.cancel();
+        return true;
+    }
+    keys.cancel();
+    if (undoKey) {
+        takeMoveBack();
+        return true;
+    }
+    if (redoKey) {
+        keys.redo();
+        return true;
+    }
+    return false;
+}
+// ---- end of keyboard play ------------------------------------------------------------------
 
 // Backspace takes the last move back; H asks for a hint.
 void MainWindow::playKey(int key) {

@@ -102,6 +102,8 @@ class MainWindow : public QWidget, private SearchDriverView {
     void onGoClicked();
     // Key is the character typed (8 backspace, 32 space); set to 0, it is swallowed.
     void keyTyped(int& Key);
+    // Keyboard play: digits, Esc, Ctrl+Z and redo; true when the key was used up here.
+    bool handleGameKey(int key, Qt::KeyboardModifiers modifiers);
     void playKey(int key);
     void takeMoveBack();
     // Hints and the stuck warning: questions to the advisor and its answers.
