@@ -57,7 +57,7 @@ wait_state 10 lastMove=7 animating=0 "moves=$made"
 # --- After a restart the record is read back.
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
-grep -q '^moves=7$' "$records_file" || fail "the records file holds no 7-move record for level 1"
+grep -q -x 'level1\\moves=7' "$records_file" || fail "the records file holds no 7-move record for level 1"
 rm -f "$state_file"
 BRICKTOWERS_STATE_FILE=$state_file timeout 300 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -68,6 +68,6 @@ press_key r
 records_win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Bricktowers records$' |
     head -n 1) || fail "the records window did not open"
 echo "ok: the records window $records_win opened after the restart"
-grep -q '^moves=7$' "$records_file" || fail "the record was lost after the restart"
+grep -q -x 'level1\\moves=7' "$records_file" || fail "the record was lost after the restart"
 
 pass
