@@ -172,6 +172,11 @@ class KeyPlayTest : public QObject {
             // The lower block floats above its slot.
             QCOMPARE(view.pixel(slot.left + 30, slot.top - 5), face);
         }
+        // Redrawn with numbers, the held blocks stay hatched and in the air.
+        const QImage held = rig.board->canvas().viewBitmap();
+        rig.showNumbersBox->setChecked(true);
+        rig.showNumbersBox->setChecked(false);
+        QVERIFY(rig.board->canvas().viewBitmap() == held);
         rig.key(Qt::Key_Escape);
         QVERIFY(rig.board->canvas().viewBitmap() == before);
     }

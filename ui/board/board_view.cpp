@@ -32,6 +32,8 @@ void BoardView::flushView() {
 void BoardView::showWholeBoard() {
     canvas_.markWholeBoardDirty();
     flushBoard();
+    // Blocks held by the keys stay in the air: no mouse move will draw them again.
+    if (dragState_ == DragState::keyHeld) canvas_.drawFloating(flight_);
     flushView();
 }
 
