@@ -12,4 +12,8 @@ if(TARGET bricktowers)
     add_test(NAME e2e_advice COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_advice.sh
                                           $<TARGET_FILE:bricktowers>)
     set_tests_properties(e2e_advice PROPERTIES TIMEOUT 300)
+    # Level 1 solved by keys alone; the record read back after a restart.
+    add_test(NAME e2e_keys COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_keys.sh
+                                        $<TARGET_FILE:bricktowers>)
+    set_tests_properties(e2e_keys PROPERTIES TIMEOUT 240)
 endif()

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "core/redo_list.h"
 #include "game_fixture.h"
 
 namespace bt {
@@ -234,6 +235,62 @@ TEST(MoveList, RedrawSkipsNothingButEmptyPlaces) {
                                                "block 2 2 3", "clear 3",     "block 3 1 1",
                                                "block 3 2 2", "block 3 3 2", "block 3 4 3"};
     EXPECT_EQ(view.calls, expected);
+}
+
+// Takes the last move back and tells the redo list, as the board does.
+void takeBackInto(Game& g, RedoList& redo) {
+    NullView view;
+    takeBack(g, view);
+    redo.tookBack(g);
+}
+
+// Makes the list's next move again, as a player's move.
+void redoFrom(Game& g, RedoList& redo) {
+    const auto m = redo.next(g);
+    ASSERT_TRUE(m.has_value());
+    ASSERT_EQ(checkPlayerMove(g, m->src, m->dst, m->count), MoveRule::ok);
+    redo.redone();
+    commitPlayerMove(g, m->src, m->dst, m->count);
+}
+
+// Take-backs are made again in their own order; the list holds only where it was left.
+TEST(RedoList, GivesTakenBackMovesUntilTheGameGoesElsewhere) {
+    Game g = test::newGame(1);
+    NullView view;
+    const char* line = "1-3-2 2-1-2 3-2-2 1-2-1";
+    for (const Move& m : parseMoves(line).moves) {
+        ASSERT_EQ(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok);
+        commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+    RedoList redo;
+    EXPECT_FALSE(redo.next(g));
+    takeBackInto(g, redo);
+    takeBackInto(g, redo);
+    takeBackInto(g, redo);
+    EXPECT_EQ(redo.size(), 3);
+    redoFrom(g, redo);
+    redoFrom(g, redo);
+    takeBackInto(g, redo);  // carries on the list: move 3 goes back on top
+    redoFrom(g, redo);
+    redoFrom(g, redo);
+    EXPECT_EQ(test::lineOf(g), line);
+    EXPECT_FALSE(redo.next(g));
+
+    // Another move forgets the moves taken back before it, also once it is taken back itself.
+    takeBackInto(g, redo);
+    takeBackInto(g, redo);
+    const Move other = g.moveOf(g.moveNr);  // the move just taken back, made again by hand
+    commitPlayerMove(g, other.src, other.dst, other.count);
+    EXPECT_FALSE(redo.next(g));
+    takeBackInto(g, redo);
+    EXPECT_EQ(redo.size(), 1);
+
+    // A reset or a new level leaves the game elsewhere: nothing to redo there.
+    clearMoveList(g, view);
+    setStartPosition(g, view);
+    EXPECT_FALSE(redo.next(g));
+    redo.forget();
+    EXPECT_EQ(redo.size(), 0);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ constexpr KeyDef keyDefs[] = {
     {"a", Qt::Key_unknown, 'a'},         {"q", Qt::Key_unknown, 'q'}, {"z", Qt::Key_unknown, 'z'},
     {"A", Qt::Key_unknown, 'A'},         {"Z", Qt::Key_unknown, 'Z'}, {"+", Qt::Key_unknown, '+'},
     {"-", Qt::Key_unknown, '-'},         {"[", Qt::Key_unknown, '['}, {"{", Qt::Key_unknown, '{'},
-    {"h", Qt::Key_unknown, 'h'},
+    {"h", Qt::Key_unknown, 'h'},         {"2", Qt::Key_unknown, '2'}, {"3", Qt::Key_unknown, '3'},
 };
 constexpr int kKeyCount = static_cast<int>(std::size(keyDefs));
 constexpr int kKeyBackspace = 0;
@@ -269,6 +269,11 @@ const QStringList& systemTexts() {
         QString::fromLatin1(bt::kMsgNoHintInTime),
         QString::fromLatin1(bt::kMsgNoSolutionHere),
         QStringLiteral("no solution within the moves limit"),
+        // A pick or a drop by the keys that the rules refuse.
+        QString::fromLatin1(bt::kMsgNothingToLift),
+        QString::fromLatin1(bt::moveRuleText(bt::MoveRule::tooFewBlocks)),
+        QString::fromLatin1(bt::moveRuleText(bt::MoveRule::noRoom)),
+        QString::fromLatin1(bt::moveRuleText(bt::MoveRule::wrongColor)),
     };
     return texts;
 }
@@ -684,6 +689,8 @@ class RandomPlayTest : public QObject {
         if (drag == bt::DragState::returning && !flying) err << "returning without a flight; ";
         if (drag == bt::DragState::dragging && (flying || mode != bt::GameMode::play))
             err << "dragging with a flight or out of the play mode; ";
+        if (drag == bt::DragState::keyHeld && (flying || mode != bt::GameMode::play))
+            err << "blocks held by the keys with a flight or out of the play mode; ";
         if (!busy && !flying && drag == bt::DragState::idle && !board.blinking()) {
             err << boardMismatch(g);
             if (board.canvas().viewBitmap() != board.canvas().boardBitmap())

@@ -148,7 +148,7 @@ void BoardDrag::completeDrop() {
 }
 
 void BoardDrag::cancelNow() {
-    if (state_ != DragState::dragging) return;
+    if (state_ != DragState::dragging && state_ != DragState::keyHeld) return;
     cancel();
     board_.flushBoard();
     board_.flushView();

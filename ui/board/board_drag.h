@@ -13,8 +13,8 @@ namespace bt {
 class BoardView;
 
 // The drag's states: nothing held, blocks following the mouse, blocks of a refused drop flying
-// back to their slots.
-enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2 };
+// back to their slots, blocks held by the keys (see KeySelection).
+enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2, keyHeld = 3 };
 enum class MouseEventKind : uint8_t { moved, pressed, released };
 
 // The drag's state machine. The blocks it holds are the board's flight, so that a refused drop
@@ -37,6 +37,8 @@ class BoardDrag {
     int grabDY() const { return grabDY_; }
     // No drag in progress: entering play mode, or the blocks in the air have landed.
     void reset() { state_ = DragState::idle; }
+    // The flight's blocks are held by the keys: drawn lifted, no mouse follows them.
+    void holdByKeys() { state_ = DragState::keyHeld; }
     // Held blocks go back to their slots unhatched, with the screen brought up to date;
     // nothing when no drag is held.
     void cancelNow();

@@ -19,13 +19,16 @@ void BoardFlight::startForward(int moveNumber) {
 }
 
 void BoardFlight::startBackward(int moveNumber) {
+    // Every take-back in play comes through here, whichever key or button asked for it.
+    if (board_.takesInput_) board_.keys_.redoList().tookBack(session_.game);
     const Move e = session_.game.moveOf(moveNumber);
     startMove(e.dst, e.src, e.count);
 }
 
 void BoardFlight::startMove(int src, int dst, int count) {
     board_.blink_.end();
-    if (board_.drag_.state() == DragState::dragging) board_.drag_.cancel();
+    const DragState held = board_.drag_.state();
+    if (held == DragState::dragging || held == DragState::keyHeld) board_.drag_.cancel();
     const Game& g = session_.game;
     BoardCanvas& canvas = board_.canvas();
     flight_.speed = 5;

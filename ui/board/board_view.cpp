@@ -54,6 +54,8 @@ void BoardView::flushView() {
 void BoardView::showWholeBoard() {
     canvas_.markWholeBoardDirty();
     flushBoard();
+    // Blocks held by the keys stay in the air: no mouse move will draw them again.
+    if (drag_.state() == DragState::keyHeld) canvas_.drawFloating(flight_.flight());
     flushView();
 }
 
@@ -81,7 +83,9 @@ bool BoardView::matchScreenScale() {
     canvas_.flushBoard();
     canvas_.takeViewDirty();  // the whole board is repainted below
     const Flight& f = flight_.flight();
-    if (flight_.flying() || (drag_.state() == DragState::dragging && drag_.floatInsideBoard(f)))
+    const DragState drag = drag_.state();
+    if (flight_.flying() || drag == DragState::keyHeld ||
+        (drag == DragState::dragging && drag_.floatInsideBoard(f)))
         canvas_.drawFloating(f);
     canvas_.takeViewDirty();
     update();
@@ -90,6 +94,7 @@ bool BoardView::matchScreenScale() {
 
 void BoardView::mousePressedAt(int x, int y) {
     if (session_.animating) return;
+    keys_.cancel();
     const Game& g = session_.game;
     if (g.moveNr > g.maxMoves) {
         emit messageRequested(QString::fromLatin1(kMsgMovesLimit));

@@ -9,6 +9,7 @@
 #include "ui/board/board_blink.h"
 #include "ui/board/board_canvas.h"
 #include "ui/board/board_drag.h"
+#include "ui/board/key_selection.h"
 #include "ui/board/board_flight.h"
 #include "ui/board/flight.h"
 #include "ui/session/session.h"
@@ -66,10 +67,22 @@ class BoardView : public QWidget {
     int grabDX() const { return drag_.grabDX(); }
     int grabDY() const { return drag_.grabDY(); }
     // Entering play mode: no drag in progress.
-    void resetDrag() { drag_.reset(); }
+    void resetDrag() {
+        drag_.reset();
+        keys_.redoList().forget();
+    }
     // A drag whose release never came (the pointer grab was lost) cannot go on where the board
     // takes no mouse: the lifted blocks go back to their slots. Nothing when no drag is held.
+    // Blocks held by the keys go back too.
     void cancelDragNow() { drag_.cancelNow(); }
+
+    // Playing with the keys.
+    KeySelection& keys() { return keys_; }
+    // The top `count` blocks of `stack` lifted and hatched as by a drag, floating above their
+    // slots; the caller has checked that the drag could lift them.
+    void holdForKeys(int stack, int count);
+    // An allowed player's move made as a flight (from where held blocks float), then playerMoved.
+    void flyPlayerMove(int src, int dst, int count);
 
     // Flights: the start routines read the stacks before the core changes them.
     void startForwardFlight(int moveNumber) { flight_.startForward(moveNumber); }
@@ -121,6 +134,7 @@ class BoardView : public QWidget {
     BoardDrag drag_;
     BoardFlight flight_;
     BoardBlink blink_;
+    KeySelection keys_{*this, session_};
 };
 
 // A fresh game of `level` on the board, as a level change leaves it: the empty board drawn, the

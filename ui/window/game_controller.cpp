@@ -309,6 +309,31 @@ bool GameController::keyTyped(int typed, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
+bool GameController::gameKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return false;  // a modifier alone is half of a key still to come
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool undoKey = ctrl && !shift && key == Qt::Key_Z;
+    const bool redoKey = ctrl && ((!shift && key == Qt::Key_Y) || (shift && key == Qt::Key_Z));
+    if (session_.gameMode != GameMode::play) {
+        if (undoKey) keyTyped(8, Qt::NoModifier);  // as Backspace, and swallowed wherever
+        return undoKey;
+    }
+    KeySelection& keys = board_->keys();
+    const bool plain = !ctrl && !modifiers.testFlag(Qt::AltModifier);
+    if (plain && key >= Qt::Key_1 && key <= Qt::Key_9) {
+        keys.digit(key - Qt::Key_0);
+        return true;
+    }
+    keys.cancel();
+    if (key == Qt::Key_Escape) return true;
+    if (undoKey) takeMoveBack();
+    if (redoKey) keys.redo();
+    return undoKey || redoKey;
+}
+
 void GameController::takeMoveBack() {
     messageLine_->dropAdvice(kMsgPlayMode);
     takeBack(session_.game, *screenView_);

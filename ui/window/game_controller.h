@@ -63,6 +63,11 @@ class GameController : public QObject {
     // Acts on a typed key as keyAction says; false when it passes on to the control it is aimed at.
     // While blocks fly every key is swallowed.
     bool keyTyped(int typed, Qt::KeyboardModifiers modifiers);
+    // Keyboard play, asked before the typed character: in play the digits 1..n pick and drop
+    // blocks, Esc puts them back, any other key drops a selection before it acts; Ctrl+Z takes
+    // back in every mode as Backspace does, Ctrl+Y and Ctrl+Shift+Z make a move taken back again.
+    // True when the key was used.
+    bool gameKey(int key, Qt::KeyboardModifiers modifiers);
 
     void playerMoved();
     void onMovesLimitStepped();

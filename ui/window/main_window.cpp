@@ -165,6 +165,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
             if (session_.animating) return true;
+            const auto* pressed = static_cast<QKeyEvent*>(event);
+            if (controller_->gameKey(pressed->key(), pressed->modifiers())) return true;
             // Tab and Return take the keyboard from control to control and act on it.
             const int code = static_cast<QKeyEvent*>(event)->key();
             if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;

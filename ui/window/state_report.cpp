@@ -49,6 +49,8 @@ std::string StateReport::snapshot() {
     s += "moves:";
     for (int k = 1; k <= g.lastMove; ++k) s += ' ' + formatMove(g.moveOf(k));
     s += '\n';
+    const auto* notice = form_.findChild<QLabel*>(QStringLiteral("recordnotice"));
+    s += "notice: " + (notice ? notice->text().toStdString() : std::string()) + '\n';
     return s;
 }
 
