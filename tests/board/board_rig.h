@@ -21,7 +21,8 @@ struct BoardRig {
     std::vector<std::string> messages;
 
     explicit BoardRig(int level = 3) {
-        view.messageSink = [this](std::string_view t) { messages.emplace_back(t); };
+        QObject::connect(&view, &bt::ScreenView::messageSaid,
+                         [this](const std::string& t) { messages.push_back(t); });
         // Wired as the window wires them.
         QObject::connect(&board, &bt::BoardView::playerMoved, [this] {
             panel.showMoveList();

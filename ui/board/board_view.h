@@ -9,9 +9,9 @@
 #include "ui/board/board_blink.h"
 #include "ui/board/board_canvas.h"
 #include "ui/board/board_drag.h"
-#include "ui/board/key_selection.h"
 #include "ui/board/board_flight.h"
 #include "ui/board/flight.h"
+#include "ui/board/key_selection.h"
 #include "ui/session/session.h"
 
 namespace bt {

@@ -31,11 +31,11 @@ void ScreenView::repaintMoveList() {
 }
 
 void ScreenView::setMessage(std::string_view text) {
-    if (messageSink) messageSink(text);
+    emit messageSaid(std::string(text));
 }
 
 void ScreenView::setMovesLimitRange(int min, int max, int position) {
-    if (limitRangeSink) limitRangeSink(min, max, position);
+    emit movesLimitRangeSet(min, max, position);
 }
 
 }  // namespace bt

@@ -72,11 +72,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     connect(messageLine_, &MessageLine::textChanged, this, [this] {
         if (stateReport_) stateReport_->refresh();
     });
-    screenView_->messageSink = [this](std::string_view text) { messageLine_->show(text); };
-    screenView_->limitRangeSink = [this](int min, int max, int position) {
-        controls_.movesLimitSelector->setRange(min, max);
-        controls_.movesLimitSelector->setPosition(position);
-    };
+    connect(screenView_.get(), &ScreenView::messageSaid, this,
+            [this](const std::string& text) { messageLine_->show(text); });
+    connect(screenView_.get(), &ScreenView::movesLimitRangeSet, this,
+            [this](int min, int max, int position) {
+                controls_.movesLimitSelector->setRange(min, max);
+                controls_.movesLimitSelector->setPosition(position);
+            });
     driver_ = std::make_unique<SearchDriver>(session_);
     fileCommands_ = std::make_unique<FileCommands>(session_, *driver_, *controls_.board, this);
     records_ = std::make_unique<RecordKeeper>();

@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
     QLabel message(&window);
     message.setGeometry(16, 512, 681, 25);
     bt::ScreenView view(board, panel);
-    view.messageSink = [&message](std::string_view text) {
+    QObject::connect(&view, &bt::ScreenView::messageSaid, [&message](const std::string& text) {
         message.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
+    });
 
     bt::Game& g = session.game;
     bt::setUpLevel(g, board, view, level);
