@@ -136,4 +136,12 @@ AdvisorAnswer Advisor::work(const Question& q) {
     return answer;
 }
 
+bool AdvisorAnswer::isAbout(const Game& g) const {
+    if (asked.level != g.level || asked.maxMoves != g.maxMoves || asked.moveNr != g.moveNr)
+        return false;
+    for (int i = 1; i < g.moveNr; ++i)
+        if (asked.moveList[i].moveIndex != g.moveList[i].moveIndex) return false;
+    return true;
+}
+
 }  // namespace bt

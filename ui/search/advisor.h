@@ -46,6 +46,9 @@ struct AdvisorAnswer {
     // the budget was spent, or kMsgNoHintInTime when no line at all was found. Empty for a
     // lost position and for a stuck check.
     std::string text;
+
+    // The answer is about `g`: the same level, limit and moves up to the position shown.
+    bool isAbout(const Game& g) const;
 };
 
 // The words of a hint with verdict `v` (see AdvisorAnswer::text).

@@ -28,18 +28,6 @@
 
 namespace bt {
 
-namespace {
-
-// The answer is about the game on the board: the same level, limit and moves.
-bool sameLine(const Game& a, const Game& b) {
-    if (a.level != b.level || a.maxMoves != b.maxMoves || a.moveNr != b.moveNr) return false;
-    for (int i = 1; i < a.moveNr; ++i)
-        if (a.moveList[i].moveIndex != b.moveList[i].moveIndex) return false;
-    return true;
-}
-
-}  // namespace
-
 GameController::GameController(Session& session, const WindowControls& controls,
                                ScreenView& screenView, SearchDriver& driver,
                                MessageLine& messageLine, RecordKeeper& records,
@@ -310,28 +298,21 @@ bool GameController::keyTyped(int typed, Qt::KeyboardModifiers modifiers) {
 }
 
 bool GameController::gameKey(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-        key == Qt::Key_Meta || key == Qt::Key_AltGr)
-        return false;  // a modifier alone is half of a key still to come
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    const bool undoKey = ctrl && !shift && key == Qt::Key_Z;
-    const bool redoKey = ctrl && ((!shift && key == Qt::Key_Y) || (shift && key == Qt::Key_Z));
+    const PlayKey kind = playKey(key, modifiers);
+    if (kind == PlayKey::modifier) return false;
     if (session_.gameMode != GameMode::play) {
-        if (undoKey) keyTyped(8, Qt::NoModifier);  // as Backspace, and swallowed wherever
-        return undoKey;
+        if (kind == PlayKey::undo) keyTyped(8, Qt::NoModifier);  // as Backspace, and swallowed
+        return kind == PlayKey::undo;
     }
     KeySelection& keys = board_->keys();
-    const bool plain = !ctrl && !modifiers.testFlag(Qt::AltModifier);
-    if (plain && key >= Qt::Key_1 && key <= Qt::Key_9) {
+    if (kind == PlayKey::digit) {
         keys.digit(key - Qt::Key_0);
         return true;
     }
     keys.cancel();
-    if (key == Qt::Key_Escape) return true;
-    if (undoKey) takeMoveBack();
-    if (redoKey) keys.redo();
-    return undoKey || redoKey;
+    if (kind == PlayKey::undo) takeMoveBack();
+    if (kind == PlayKey::redo) keys.redo();
+    return kind != PlayKey::other;
 }
 
 void GameController::takeMoveBack() {
@@ -361,7 +342,7 @@ void GameController::askIfStuck() {
 // An answer about a position the board has left is dropped, and so is the wait for it.
 void GameController::adviceAnswered(const AdvisorAnswer& answer) {
     if (session_.gameMode != GameMode::play) return;
-    if (!sameLine(answer.asked, session_.game)) {
+    if (!answer.isAbout(session_.game)) {
         if (messageLine_->text() == QLatin1String(kMsgLookingForHint))
             messageLine_->dropAdvice(kMsgPlayMode);
         return;

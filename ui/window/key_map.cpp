@@ -3,6 +3,20 @@
 
 namespace bt {
 
+PlayKey playKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return PlayKey::modifier;
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (!ctrl && !modifiers.testFlag(Qt::AltModifier) && key >= Qt::Key_1 && key <= Qt::Key_9)
+        return PlayKey::digit;
+    if (key == Qt::Key_Escape) return PlayKey::escape;
+    if (ctrl && !shift && key == Qt::Key_Z) return PlayKey::undo;
+    if (ctrl && ((!shift && key == Qt::Key_Y) || (shift && key == Qt::Key_Z))) return PlayKey::redo;
+    return PlayKey::other;
+}
+
 // What a typed key asks for. A take-back or a replay step during a drag is the board's to
 // settle: a flight puts dragged blocks back in their slot before it starts. In the select mode
 // only backspace, digits and letters pass on to the controls. `typed` is the character typed

@@ -20,6 +20,17 @@ enum class KeyAction : uint8_t {
     stepForward,
 };
 
+// A key pressed for keyboard play, read before the character it types.
+enum class PlayKey : uint8_t {
+    modifier,  // Shift, Ctrl, Alt or Meta alone: half of a key still to come
+    digit,     // 1..9 without Ctrl or Alt: a stack
+    escape,
+    undo,  // Ctrl+Z
+    redo,  // Ctrl+Y or Ctrl+Shift+Z
+    other,
+};
+PlayKey playKey(int key, Qt::KeyboardModifiers modifiers);
+
 // What `typed` (the character a key types; 8 backspace, 32 space) asks for in `mode`. One
 // switch per mode, so that a key is added in one place.
 KeyAction keyAction(GameMode mode, int typed, Qt::KeyboardModifiers modifiers);
