@@ -36,15 +36,15 @@ StateReport::StateReport(MainWindow& form, QString path)
 // The controls are found by name, as the tests find them.
 std::string StateReport::snapshot() {
     const Game& g = form_.shownGame();
-    const auto* msglabel = form_.findChild<QLabel*>(QStringLiteral("msglabel"));
-    const auto* blindbox = form_.findChild<QCheckBox*>(QStringLiteral("blindbox"));
-    std::string s = "message: " + msglabel->text().toStdString() + '\n';
+    const auto* messageLabel = form_.findChild<QLabel*>(QStringLiteral("msglabel"));
+    const auto* showMovesBox = form_.findChild<QCheckBox*>(QStringLiteral("blindbox"));
+    std::string s = "message: " + messageLabel->text().toStdString() + '\n';
     s += "mode: " + std::to_string(static_cast<int>(form_.session().gameMode)) + '\n';
     s += "level: " + std::to_string(g.level) + '\n';
     s += "moveNr: " + std::to_string(g.moveNr) + '\n';
     s += "lastMove: " + std::to_string(g.lastMove) + '\n';
     s += "searchState: " + std::to_string(static_cast<int>(form_.driver().searchState())) + '\n';
-    s += "showMoves: " + std::to_string(blindbox->isChecked() ? 1 : 0) + '\n';
+    s += "showMoves: " + std::to_string(showMovesBox->isChecked() ? 1 : 0) + '\n';
     s += "animating: " + std::to_string(form_.session().animating ? 1 : 0) + '\n';
     s += "moves:";
     for (int k = 1; k <= g.lastMove; ++k) s += ' ' + formatMove(g.moveOf(k));
