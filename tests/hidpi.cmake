@@ -9,16 +9,28 @@ if(TARGET bricktowers_window)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 endif()
 
-# Fractional ratios: drawn at the next whole scale and averaged onto the screen's pixels.
-if(TARGET bricktowers_window)
-    add_executable(fractional_test hidpi/fractional_test.cpp hidpi/scale_compare.h)
-    target_include_directories(fractional_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(fractional_test PRIVATE bricktowers_window Qt6::Test)
-    foreach(ratio 1.25 1.5 1.75)
-        add_test(NAME fractional_test_${ratio} COMMAND fractional_test)
-        set_tests_properties(fractional_test_${ratio} PROPERTIES
+# A window test program run once at each of the given ratios: NAME SOURCES... RATIOS ratio...
+function(add_ratio_tests name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "RATIOS")
+    add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE bricktowers_window Qt6::Test)
+    foreach(ratio ${arg_RATIOS})
+        add_test(NAME ${name}_${ratio} COMMAND ${name})
+        set_tests_properties(${name}_${ratio} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
     endforeach()
+endfunction()
+
+if(TARGET bricktowers_window)
+    # Fractional ratios: drawn at the next whole scale and averaged onto the screen's pixels.
+    add_ratio_tests(fractional_test hidpi/fractional_test.cpp hidpi/scale_compare.h
+        RATIOS 1.25 1.5 1.75)
+    # Mouse positions between logical pixels.
+    add_ratio_tests(mouse_hits_test hidpi/mouse_hits_test.cpp RATIOS 1 1.5 2)
+    # The rating group's items inside the group.
+    add_ratio_tests(rating_items_test hidpi/rating_items_test.cpp window/window_rig.h
+        RATIOS 1 1.5 2)
 endif()
 
 # A window moved between two screens of ratio 1 and 2 while the program runs.
@@ -31,26 +43,3 @@ if(TARGET bricktowers_window)
         "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/hidpi/two_screens.json")
 endif()
 
-# Mouse positions between logical pixels, at ratios 1, 1.5 and 2.
-if(TARGET bricktowers_window)
-    add_executable(mouse_hits_test hidpi/mouse_hits_test.cpp)
-    target_include_directories(mouse_hits_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(mouse_hits_test PRIVATE bricktowers_window Qt6::Test)
-    foreach(ratio 1 1.5 2)
-        add_test(NAME mouse_hits_test_${ratio} COMMAND mouse_hits_test)
-        set_tests_properties(mouse_hits_test_${ratio} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
-    endforeach()
-endif()
-
-# The rating group's items inside the group, at ratios 1, 1.5 and 2.
-if(TARGET bricktowers_window)
-    add_executable(rating_items_test hidpi/rating_items_test.cpp window/window_rig.h)
-    target_include_directories(rating_items_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(rating_items_test PRIVATE bricktowers_window Qt6::Test)
-    foreach(ratio 1 1.5 2)
-        add_test(NAME rating_items_test_${ratio} COMMAND rating_items_test)
-        set_tests_properties(rating_items_test_${ratio} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
-    endforeach()
-endif()
