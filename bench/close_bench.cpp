@@ -24,9 +24,12 @@ void spin(int ms) {
     loop.exec();
 }
 
-// Level 7 searched for 1.5 s with the window's memory, a hint on it asked 0.5 s before the close.
+// Level 7 searched with the window's memory for range(0) ms, then a hint on it asked range(1) ms
+// before the close. Short times close while the tables are still being made ready.
 void BM_CloseDuringSearchAndHint(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    const int searchMs = static_cast<int>(state.range(0));
+    const int hintMs = static_cast<int>(state.range(1));
     double pauseMs = 0, advisorMs = 0, driverMs = 0;
     for (auto _ : state) {
         bt::Session session;
@@ -37,9 +40,9 @@ void BM_CloseDuringSearchAndHint(benchmark::State& state) {
         auto advisor = std::make_unique<bt::Advisor>();
         driver->enterSearchMode(bt::SearchKind::shortestLine);
         driver->onGoClicked();
-        spin(1000);
+        spin(searchMs);
         advisor->askHint(session.game);
-        spin(500);
+        spin(hintMs);
         const auto start = Clock::now();
         driver->pauseAndWait();
         const auto paused = Clock::now();
@@ -58,6 +61,9 @@ void BM_CloseDuringSearchAndHint(benchmark::State& state) {
     state.counters["driver_ms"] = driverMs / n;
 }
 BENCHMARK(BM_CloseDuringSearchAndHint)
+    ->Args({1000, 500})
+    ->Args({20, 5})
+    ->Args({0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -68,6 +68,9 @@ std::size_t tableBytesFor(int colors) {
     }
 }
 
+// Positions' worth of a slice's budget spent on each piece of the table's clearing.
+constexpr int64_t kClearStep = 4096;
+
 // The first search for a line tries narrow beams first and widens them until one finds a line:
 // a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
 // tries with another order among equals serve better than one wide beam.
@@ -195,8 +198,10 @@ class ShortestSearch::Impl {
     ShortestOutcome run(int64_t budget);
     bool writeLine(Game& g) const;
 
-    enum class Phase { beam, deepening, done };
+    // `preparing`: the table is cleared a piece per slice before the search proper begins.
+    enum class Phase { preparing, beam, deepening, done };
 
+    void begin();
     void startPass();
     bool endPass();
     void finish(ShortestOutcome o);
@@ -310,6 +315,21 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
                                                : ShortestOutcome::lineFound);
         return;
     }
+    if (h > remaining_) {
+        finish(ShortestOutcome::noSolution);
+        return;
+    }
+    outcome_ = ShortestOutcome::searching;
+    if (!table_.ready()) {
+        phase_ = Phase::preparing;
+        return;
+    }
+    begin();
+}
+
+// The part of a start that asks the table.
+void ShortestSearch::Impl::begin() {
+    const int h = main_.rootBound();
     // The structural test catches too few positions deep in a search to pay for itself there,
     // but costs next to nothing once per search and ends a search at a parked-up position at once.
     const int learnt = provablyUnsolvable(root_) ? kUnsolvable : table_.bound(keys_.key());
@@ -323,7 +343,6 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
         finish(ShortestOutcome::noSolution);
         return;
     }
-    outcome_ = ShortestOutcome::searching;
     beamTry_ = 0;
     beam_.start(root_, remaining_,
                 goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0);
@@ -605,6 +624,13 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
     const int64_t startCycles = readCycleCounter();
     bool helping = false;
     while (phase_ != Phase::done && budget > 0) {
+        if (phase_ == Phase::preparing) {
+            // Clearing a kilobyte takes about as long as looking at a position.
+            const int64_t step = std::min<int64_t>(budget, kClearStep);
+            budget -= step;
+            if (table_.clearSome(static_cast<std::size_t>(step) << 10)) begin();
+            continue;
+        }
         if (phase_ == Phase::deepening && goal_ == ShortestGoal::shortest && !helpers_.empty()) {
             if (!helping) setHelpersWorking(helping = true);
             takeHelperLine();
@@ -886,6 +912,7 @@ void HelperThread::work() {
 ShortestSearch::Impl::Impl(std::size_t memoryBytes, int threads)
     : beam_(beamShare(memoryBytes)), table_(memoryBytes - beam_.memoryBytes()) {
     table_.fit(tableBytesFor(3));  // the least a level needs, until a search says which
+    table_.clear();
     main_.setTable(&table_);
     improve_.setTable(&table_);
     for (int i = 1; i < threads; ++i) helpers_.push_back(std::make_unique<HelperThread>(*this));

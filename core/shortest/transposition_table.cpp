@@ -40,14 +40,22 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     madvise(memory_, mappedBytes_, MADV_HUGEPAGE);
     buckets_ = static_cast<Bucket*>(memory_);
     bucketCount_ = reservedBuckets_;
+    clearedBuckets_ = bucketCount_;  // fresh pages read as zero
 }
 
 void TranspositionTable::fit(std::size_t bytes) {
     const std::size_t count = std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, reservedBuckets_);
     if (count == bucketCount_) return;
-    // Clearing the part takes its pages now and forgets positions filed under the old size.
     bucketCount_ = count;
-    clear();
+    clearedBuckets_ = 0;
+}
+
+bool TranspositionTable::clearSome(std::size_t bytes) {
+    const std::size_t count =
+        std::min(std::max<std::size_t>(bytes / sizeof(Bucket), 1), bucketCount_ - clearedBuckets_);
+    std::memset(static_cast<void*>(buckets_ + clearedBuckets_), 0, count * sizeof(Bucket));
+    clearedBuckets_ += count;
+    return ready();
 }
 
 TranspositionTable::~TranspositionTable() {
@@ -93,6 +101,7 @@ void TranspositionTable::store(const PositionKey& k, int bound, int work) {
 
 void TranspositionTable::clear() {
     std::memset(static_cast<void*>(buckets_), 0, bucketCount_ * sizeof(Bucket));
+    clearedBuckets_ = bucketCount_;
 }
 
 std::size_t TranspositionTable::bytes() const {

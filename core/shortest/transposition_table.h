@@ -27,12 +27,17 @@ class TranspositionTable {
     // Raises the stored bound to `bound` (kept if higher already). `work` rates the effort
     // behind it (larger keeps the entry longer when the bucket is full).
     void store(const PositionKey& k, int bound, int work);
-    // Uses about `bytes` of the room reserved (all of it when `bytes` is larger), taking the
-    // memory now: no slice of a search waits later for the system to hand out pages. A part of
-    // another size files positions in other buckets, so what the table held is then forgotten.
+    // Uses about `bytes` of the room reserved (all of it when `bytes` is larger). A part of
+    // another size files positions in other buckets, so what the table held is then forgotten:
+    // the part must be cleared by clearSome() before the next lookup. Takes no memory itself.
     void fit(std::size_t bytes);
-    // Forgets everything (the bounds stay true between searches, so this is needed only to
-    // measure a search on its own).
+    // Clears up to `bytes` more of the part in use, taking its memory now, so that no slice of
+    // a search waits later for the system to hand out pages, and a large table is made ready a
+    // piece at a time by slices that can be stopped. True when the whole part is clear.
+    bool clearSome(std::size_t bytes);
+    bool ready() const { return clearedBuckets_ == bucketCount_; }
+    // Forgets everything at once (the bounds stay true between searches, so this is needed only
+    // to measure a search on its own).
     void clear();
     // Entries stored before this give way first when a bucket is full.
     void nextGeneration() { generation_ = generation_ % 255 + 1; }
@@ -63,7 +68,8 @@ class TranspositionTable {
     std::size_t mappedBytes_ = 0;
     Bucket* buckets_ = nullptr;
     std::size_t reservedBuckets_ = 0;
-    std::size_t bucketCount_ = 0;  // in use
+    std::size_t bucketCount_ = 0;     // in use
+    std::size_t clearedBuckets_ = 0;  // of those in use, from the first
     uint64_t generation_ = 1;
 };
 

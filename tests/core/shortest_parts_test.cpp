@@ -300,22 +300,30 @@ TEST(TranspositionTable, KeepsTheHighestBoundAndForgets) {
     EXPECT_GE(table.bytes(), std::size_t{1} << 15);
 }
 
-// A part of another size files positions elsewhere: the table forgets and keeps to that part;
-// the same size again changes nothing.
+// A part of another size files positions elsewhere: the table forgets and keeps to that part,
+// once cleared piece by piece; the same size again changes nothing.
 TEST(TranspositionTable, FitsThePartInUseWithinTheRoomReserved) {
     TranspositionTable table(std::size_t{1} << 20);
     EXPECT_EQ(table.reservedBytes(), table.bytes());
+    EXPECT_TRUE(table.ready());
     const PositionKey a{0x1234'5678'9abc'def0ULL, 42};
     table.store(a, 17, 3);
     table.fit(std::size_t{1} << 20);
+    EXPECT_TRUE(table.ready());
     EXPECT_EQ(table.bound(a), 17);
     table.fit(std::size_t{1} << 16);
+    EXPECT_FALSE(table.ready());
+    EXPECT_FALSE(table.clearSome(std::size_t{1} << 15));
+    EXPECT_TRUE(table.clearSome(std::size_t{1} << 15));
     EXPECT_EQ(table.bound(a), 0);
     EXPECT_LE(table.bytes(), std::size_t{1} << 16);
     table.store(a, 9, 3);
     EXPECT_EQ(table.used(), 1u);
     table.fit(std::size_t{1} << 30);  // more than reserved: all of it
     EXPECT_EQ(table.bytes(), table.reservedBytes());
+    while (!table.clearSome(4096)) {
+    }
+    EXPECT_EQ(table.used(), 0u);
     EXPECT_EQ(table.bound(a), 0);
 }
 

@@ -260,6 +260,26 @@ TEST(ShortestSearch, StartsThatNeedNoSearch) {
     EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
 }
 
+// A level that needs a large table has it cleared by the first slices, a piece each, so that a
+// search asked to stop (a closing window) never waits for the whole table; the answer is the same.
+TEST(ShortestSearch, ALargeTableIsMadeReadyOverSeveralSlices) {
+    ShortestSearch search(std::size_t{256} << 20, 1);
+    search.start(newGame(6));
+    EXPECT_EQ(search.outcome(), ShortestOutcome::searching);
+    EXPECT_GT(search.lowerBound(), 0);  // the bound of the position itself is known at once
+    int slices = 0;
+    while (search.positions() == 0 && slices < 1000) {
+        search.run(kShortestSliceBudget);
+        ++slices;
+    }
+    EXPECT_GT(slices, 2);
+    EXPECT_GT(search.positions(), 0);
+    // Level 1 takes a table of another size again, and still agrees with breadth-first search.
+    search.start(newGame(1));
+    EXPECT_EQ(runToEnd(search), ShortestOutcome::shortest);
+    EXPECT_EQ(search.line().length, test::exploreAll(newGame(1)).toGoal[0]);
+}
+
 TEST(ShortestSearch, WritesTheLineIntoTheGameAsTheDesignsSearchLeavesASolution) {
     ShortestSearch search(kTestMemory);
     Game g = withMoves(2, {{2, 3, 1}}, 18);
