@@ -30,6 +30,8 @@ start_display "$(scaled 1280)" "$(scaled 800)" 600 || {
     exit 1
 }
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$ratio XDG_RUNTIME_DIR=$work/runtime
+# Records are read from a folder of its own: the picture never shows or touches the user's.
+export XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 BRICKTOWERS_STATE_FILE=$work/state timeout 600 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
