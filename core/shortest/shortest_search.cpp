@@ -75,8 +75,12 @@ constexpr int64_t kClearStep = 4096;
 // a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
 // tries with another order among equals serve better than one wide beam.
 constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
-// Any line will do: one narrow beam, then the depth-first search that also proves "none".
+// Any line will do: one narrow beam, then the depth-first search that also proves "none", in
+// turns with beams twice as wide each time, up to the widest below. A beam often finds a line
+// where the pass to the limit wanders for long; each pass turn is twice as long as the beam
+// before it, so a proof that no line is left takes at most half as long again.
 constexpr int kAnyLineBeamWidth = 256;
+constexpr int kAnyLineWidestBeam = 8192;
 
 // While a best line is longer than the bound, one position in eight goes into shortening it:
 // proofs of the shortest rest of it, from its last few moves backwards, six moves at a time, and
@@ -209,6 +213,7 @@ class ShortestSearch::Impl {
     ShortestOutcome deepen(int64_t& budget);
     bool improvable() const;
     void vicinity(int64_t& budget);
+    void searchAnyLine(int64_t& budget);
     bool newSuffixTask();
     void improve(int64_t& budget);
     void setHelpersWorking(bool working);
@@ -251,6 +256,10 @@ class ShortestSearch::Impl {
     int tableColors_ = 0;  // the level whose positions the table holds
     int threshold_ = 0;
     int beamTry_ = 0;
+    // Any line: wider beams take turns with the pass, each pass turn twice as long as the beam.
+    bool anyBeamTurn_ = false;
+    int anyBeamWidth_ = 0;    // of the next beam; 0 when no beam is left
+    int64_t passCredit_ = 0;  // positions the pass looks at before the next beam
 
     // Shared with the helpers, under `lock_`.
     std::mutex lock_;
@@ -278,6 +287,7 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     quantum_ = 0;
     improveTurn_ = true;  // the search's own turn comes first
     vicinityTurn_ = false;
+    anyBeamTurn_ = false;
     vicinityActive_ = false;
     vicinityLength_ = 0;
     vicinitySeed_ = std::size(kBeamWidths);  // orders the first beams did not try
@@ -663,6 +673,10 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
             threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
             phase_ = Phase::deepening;
             startPass();
+            passCredit_ = 2 * beam_.positions();
+            anyBeamWidth_ = 2 * kAnyLineBeamWidth;
+        } else if (goal_ == ShortestGoal::anyLine) {
+            searchAnyLine(budget);
         } else {
             // Turns of fixed sizes, whatever the slices: the search is the same however sliced.
             if (quantum_ <= 0) {
@@ -690,6 +704,37 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
     }
     cycles_ += readCycleCounter() - startCycles;
     return outcome_;
+}
+
+void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
+    if (anyBeamTurn_) {
+        const int64_t before = beam_.positions();
+        const bool done = beam_.run(budget);
+        const int64_t used = beam_.positions() - before;
+        budget -= used;
+        positions_ += used;
+        passCredit_ += 2 * used;
+        if (!done) return;
+        anyBeamTurn_ = false;
+        if (beam_.lineLength() > 0) {
+            takeLine(beam_.line(), beam_.lineLength());
+            finish(ShortestOutcome::lineFound);
+        }
+        return;
+    }
+    if (passCredit_ <= 0 && anyBeamWidth_ > 0) {
+        const int width = std::min(anyBeamWidth_, beam_.width());
+        beam_.start(root_, remaining_, width, static_cast<uint64_t>(width));
+        anyBeamWidth_ = width < std::min(kAnyLineWidestBeam, beam_.width()) ? 2 * width : 0;
+        anyBeamTurn_ = true;
+        return;
+    }
+    // Once the widest beam has had its turn, the pass has all the time.
+    const int64_t step = anyBeamWidth_ > 0 ? std::min(budget, passCredit_) : budget;
+    int64_t left = step;
+    deepen(left);
+    budget -= step - left;
+    passCredit_ -= step - left;
 }
 
 bool ShortestSearch::Impl::improvable() const {
