@@ -10,6 +10,7 @@
 #include "core/level_table.h"
 #include "core/move_list.h"
 #include "core/move_notation.h"
+#include "core/puzzle.h"
 #include "core/search_text.h"
 #include "game_fixture.h"
 
@@ -52,6 +53,27 @@ TEST(PositionVerdict, AgreesWithBreadthFirstSearchOnEveryReachablePosition) {
         }
         EXPECT_GT(lost, static_cast<int>(set.positions.size()) * 9 / 10);
     }
+}
+
+// On level 5 after these four moves the narrow first beam meets no line, and the pass to the
+// limit wanders for more than the budget; a wider beam in its turn finds one, which replays
+// within the limit.
+TEST(PositionVerdict, AWiderBeamFindsALineThePassIsSlowToMeet) {
+    const Game g = withMoves(5, {{6, 7, 2}, {6, 2, 2}, {3, 4, 2}, {3, 5, 1}});
+    ShortestSearch search(kTestMemory);
+    const PositionVerdict v = judgePosition(search, g, {250'000, 0, nullptr});
+    ASSERT_EQ(v.verdict, Verdict::solvable);
+    EXPECT_LE(v.positions, 250'000);
+    EXPECT_LE(v.lineLength, g.maxMoves);
+    const ShortestLine& line = search.line();
+    ASSERT_EQ(line.length, v.lineLength);
+    Game replayed = g;
+    for (int i = g.moveNr; i <= line.length; ++i) {
+        const Move& m = line.moves[i];
+        ASSERT_EQ(checkPlayerMove(replayed, m.src, m.dst, m.count), MoveRule::ok) << i;
+        commitPlayerMove(replayed, m.src, m.dst, m.count);
+    }
+    EXPECT_TRUE(isSolved(replayed));
 }
 
 // The hint's move leads to a position one move nearer to the solution than the one it starts
