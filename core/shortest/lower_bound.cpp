@@ -1,5 +1,6 @@
-// The lower bound: runs of one colour above the home runs, each costing half its length, and one
-// move more where no move can lower that.
+// The lower bound: runs of one colour above the home runs, each costing half its length, own-colour
+// runs above other colours one more, and one move more where no move, or no two moves, can lower
+// that.
 #include "lower_bound.h"
 
 #include <bit>
@@ -20,6 +21,7 @@ int stackLowerBound(uint64_t word, int height, int home) {
         const unsigned c = static_cast<unsigned>(word & 15);
         place = c == previous ? place + 1 : 0;
         cost += (place & 1) == 0;
+        cost += place == 1 && c == static_cast<unsigned>(home);  // it comes back
         previous = c;
     }
     return cost;
@@ -31,7 +33,12 @@ int lowerBound(const PackedPosition& p) {
     return sum;
 }
 
-bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache) {
+namespace {
+
+// Calls visit(move, srcCost, dstCost) on the moves of p that lower the bound, with what the two
+// stacks add to it after the move, until a call returns true; returns whether one did.
+template <class Visit>
+bool anyGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache, Visit visit) {
     const int n = p.colors();
     const int rows = p.rows();
     unsigned topMask[kMaxColors + 1] = {};
@@ -44,7 +51,8 @@ bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& c
             const unsigned fits = topMask[p.block(src, low)] & ~(1u << src);
             if (fits == 0) continue;
             const uint64_t srcWord = p.word(src) & ((uint64_t{1} << (4 * low)) - 1);
-            const int gain = cost[src] - cache.bound(srcWord, low, src + 1);
+            const int srcCost = cache.bound(srcWord, low, src + 1);
+            const int gain = cost[src] - srcCost;
             if (gain <= 0) continue;
             const uint64_t moved = p.word(src) >> (4 * low);
             for (unsigned d = fits; d != 0; d &= d - 1) {
@@ -53,10 +61,36 @@ bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& c
                 if (rows - hd < count) continue;
                 const int dstCost =
                     cache.bound(p.word(dst) | moved << (4 * hd), hd + count, dst + 1);
-                if (dstCost - cost[dst] < gain) return true;
+                if (dstCost - cost[dst] >= gain) continue;
+                const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                                   static_cast<uint8_t>(count)};
+                if (visit(m, srcCost, dstCost)) return true;
             }
         }
     return false;
+}
+
+}  // namespace
+
+bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache) {
+    return anyGainingMove(p, cost, cache, [](const PackedMove&, int, int) { return true; });
+}
+
+bool hasGainingPair(const PackedPosition& p, const int* cost, int bound, StackBoundCache& cache) {
+    if (bound == 1) return hasGainingMove(p, cost, cache);  // the move that gains solves it
+    PackedPosition next = p;
+    int nextCost[kMaxStacks];
+    for (int s = 0; s < p.colors(); ++s) nextCost[s] = cost[s];
+    return anyGainingMove(p, cost, cache, [&](const PackedMove& m, int srcCost, int dstCost) {
+        next.apply(m);
+        nextCost[m.src] = srcCost;
+        nextCost[m.dst] = dstCost;
+        const bool gains = hasGainingMove(next, nextCost, cache);
+        next.undo(m);
+        nextCost[m.src] = cost[m.src];
+        nextCost[m.dst] = cost[m.dst];
+        return gains;
+    });
 }
 
 int lookaheadLowerBound(const PackedPosition& p) {
@@ -69,6 +103,18 @@ int lookaheadLowerBound(const PackedPosition& p) {
     if (sum == 0) return 0;
     StackBoundCache cache;
     return hasGainingMove(p, cost, cache) ? sum : sum + 1;
+}
+
+int pairLookaheadLowerBound(const PackedPosition& p) {
+    int cost[kMaxStacks] = {};
+    int sum = 0;
+    for (int s = 0; s < p.colors(); ++s) {
+        cost[s] = stackLowerBound(p.word(s), p.height(s), s + 1);
+        sum += cost[s];
+    }
+    if (sum == 0) return 0;
+    StackBoundCache cache;
+    return hasGainingPair(p, cost, sum, cache) ? sum : sum + 1;
 }
 
 }  // namespace bt

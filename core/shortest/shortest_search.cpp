@@ -11,7 +11,8 @@
 // serves one search after another. Positions that a symmetry of the start position maps onto
 // each other share their table entry; positions whose every way out is unsolvable are marked
 // unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
-// in one order only; where no move can lower a position's bound, the position needs a move more.
+// in one order only; where no two moves in a row can lower a position's bound by two, the
+// position needs a move more.
 //
 // A search from a given position explores the same positions in the same order however its
 // work is sliced: all its state lives in this object, and a slice ends only between positions.
@@ -109,7 +110,7 @@ class Deepening {
     // Searches from `root`, with keys under the symmetries of `keys`.
     void reset(const PackedPosition& root, const SymmetricKeys& keys);
     int rootBound() const { return frames_[0].bound; }  // the static bound
-    bool rootGains() { return hasGainingMove(pos_, cost_, stackBounds_); }
+    bool rootGains() { return hasGainingPair(pos_, cost_, frames_[0].bound, stackBounds_); }
     PositionKey rootKey() const { return keys_.key(); }
     // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.
     void startPass(int threshold, int known);
@@ -145,7 +146,7 @@ class Deepening {
     };
 
     void generate(Frame& f);
-    bool childGains(const PackedMove& m, int srcCost, int dstCost);
+    bool childGains(const PackedMove& m, int bound, int srcCost, int dstCost);
     void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
     void undoMove(const PackedMove& m, int depth);
 
@@ -439,14 +440,14 @@ void Deepening::generate(Frame& f) {
     }
 }
 
-// Whether some move after m lowers the bound (hasGainingMove), the keys left alone.
-bool Deepening::childGains(const PackedMove& m, int srcCost, int dstCost) {
+// Whether two moves after m lower its child's bound (hasGainingPair), the keys left alone.
+bool Deepening::childGains(const PackedMove& m, int bound, int srcCost, int dstCost) {
     const int savedSrc = cost_[m.src];
     const int savedDst = cost_[m.dst];
     pos_.apply(m);
     cost_[m.src] = srcCost;
     cost_[m.dst] = dstCost;
-    const bool gains = hasGainingMove(pos_, cost_, stackBounds_);
+    const bool gains = hasGainingPair(pos_, cost_, bound, stackBounds_);
     cost_[m.src] = savedSrc;
     cost_[m.dst] = savedDst;
     pos_.undo(m);
@@ -522,9 +523,10 @@ Deepening::Step Deepening::run(int64_t& budget) {
                 f.via[i] = static_cast<int16_t>(1 + bound);
                 continue;
             }
-            // A child on the threshold from which no move lowers the bound needs a move more.
+            // A child on the threshold from which no two moves lower the bound by two needs a move
+            // more.
             if (bound == childBound && g + bound == threshold_ &&
-                !childGains(m, f.srcCost[i], f.dstCost[i])) {
+                !childGains(m, childBound, f.srcCost[i], f.dstCost[i])) {
                 f.minExceed = std::min(f.minExceed, g + bound + 1);
                 f.via[i] = static_cast<int16_t>(2 + bound);
                 continue;
