@@ -1,48 +1,79 @@
 // The lower bound: runs of one colour above the home runs, each costing half its length, own-colour
-// runs above other colours one more, and one move more where no move, or no two moves, can lower
-// that.
+// runs above other colours one more, crossed long runs of two stacks one more, and one move more
+// where no move, or no two moves, can lower that.
 #include "lower_bound.h"
 
 #include <bit>
 
 namespace bt {
 
-int stackLowerBound(uint64_t word, int height, int home) {
+StackBound stackBound(uint64_t word, int height, int home) {
     // The home run: the low nibbles equal to `home` (a zero nibble above the height never is).
     const uint64_t differs = word ^ (static_cast<uint64_t>(home) * 0x1111'1111'1111'1111ULL);
     int i = differs == 0 ? 16 : std::countr_zero(differs) / 4;
-    if (i >= height) return 0;
+    StackBound b;
+    if (i >= height) return b;
     word >>= 4 * i;
     // Counts the blocks at even places within their run: half of each run, rounded up.
-    int cost = 0;
     int place = 0;
     unsigned previous = 0;
     for (; i < height; ++i, word >>= 4) {
         const unsigned c = static_cast<unsigned>(word & 15);
         place = c == previous ? place + 1 : 0;
-        cost += (place & 1) == 0;
-        cost += place == 1 && c == static_cast<unsigned>(home);  // it comes back
+        b.cost += (place & 1) == 0;
+        if (place == 1) {
+            if (c == static_cast<unsigned>(home)) {
+                ++b.cost;  // it comes back
+            } else {
+                b.longRuns |= 1u << (c - 1);
+            }
+        }
         previous = c;
     }
-    return cost;
+    return b;
+}
+
+int stackLowerBound(uint64_t word, int height, int home) {
+    return stackBound(word, height, home).cost;
+}
+
+int crossedPairs(const unsigned* longRuns, int n) {
+    int pairs = 0;
+    for (int a = 0; a < n; ++a)
+        for (unsigned m = longRuns[a] >> a >> 1; m != 0; m &= m - 1) {
+            const int b = a + 1 + std::countr_zero(m);
+            pairs += static_cast<int>(longRuns[b] >> a & 1u);
+        }
+    return pairs;
 }
 
 int lowerBound(const PackedPosition& p) {
     int sum = 0;
-    for (int s = 0; s < p.colors(); ++s) sum += stackLowerBound(p.word(s), p.height(s), s + 1);
-    return sum;
+    unsigned longRuns[kMaxStacks] = {};
+    for (int s = 0; s < p.colors(); ++s) {
+        const StackBound b = stackBound(p.word(s), p.height(s), s + 1);
+        sum += b.cost;
+        longRuns[s] = b.longRuns;
+    }
+    return sum + crossedPairs(longRuns, p.colors());
 }
 
 namespace {
 
-// Calls visit(move, srcCost, dstCost) on the moves of p that lower the bound, with what the two
-// stacks add to it after the move, until a call returns true; returns whether one did.
+// Calls visit(move, src, dst) on the moves of p that lower the bound, with what the two stacks
+// are after the move, until a call returns true; returns whether one did.
 template <class Visit>
-bool anyGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache, Visit visit) {
+bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+                    StackBoundCache& cache, Visit visit) {
     const int n = p.colors();
     const int rows = p.rows();
     unsigned topMask[kMaxColors + 1] = {};
-    for (int s = 0; s < n; ++s) topMask[p.top(s)] |= 1u << s;
+    unsigned anyLong = 0;
+    for (int s = 0; s < n; ++s) {
+        topMask[p.top(s)] |= 1u << s;
+        anyLong |= longRuns[s];
+    }
+    const int crossed = anyLong == 0 ? 0 : crossedPairs(longRuns, n);
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
             const int hs = p.height(src);
@@ -51,20 +82,30 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& c
             const unsigned fits = topMask[p.block(src, low)] & ~(1u << src);
             if (fits == 0) continue;
             const uint64_t srcWord = p.word(src) & ((uint64_t{1} << (4 * low)) - 1);
-            const int srcCost = cache.bound(srcWord, low, src + 1);
-            const int gain = cost[src] - srcCost;
+            const StackBound srcAfter = cache.bound(srcWord, low, src + 1);
+            // A long run that goes may uncross a pair: one more at most.
+            const int gain =
+                cost[src] - srcAfter.cost + (srcAfter.longRuns != longRuns[src] ? 1 : 0);
             if (gain <= 0) continue;
             const uint64_t moved = p.word(src) >> (4 * low);
             for (unsigned d = fits; d != 0; d &= d - 1) {
                 const int dst = std::countr_zero(d);
                 const int hd = p.height(dst);
                 if (rows - hd < count) continue;
-                const int dstCost =
+                const StackBound dstAfter =
                     cache.bound(p.word(dst) | moved << (4 * hd), hd + count, dst + 1);
-                if (dstCost - cost[dst] >= gain) continue;
+                int change = srcAfter.cost - cost[src] + dstAfter.cost - cost[dst];
+                if (srcAfter.longRuns != longRuns[src] || dstAfter.longRuns != longRuns[dst]) {
+                    unsigned after[kMaxStacks];
+                    for (int s = 0; s < n; ++s) after[s] = longRuns[s];
+                    after[src] = srcAfter.longRuns;
+                    after[dst] = dstAfter.longRuns;
+                    change += crossedPairs(after, n) - crossed;
+                }
+                if (change >= 0) continue;
                 const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                                    static_cast<uint8_t>(count)};
-                if (visit(m, srcCost, dstCost)) return true;
+                if (visit(m, srcAfter, dstAfter)) return true;
             }
         }
     return false;
@@ -72,49 +113,72 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& c
 
 }  // namespace
 
-bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache) {
-    return anyGainingMove(p, cost, cache, [](const PackedMove&, int, int) { return true; });
+bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+                    StackBoundCache& cache) {
+    return anyGainingMove(p, cost, longRuns, cache,
+                          [](const PackedMove&, StackBound, StackBound) { return true; });
 }
 
-bool hasGainingPair(const PackedPosition& p, const int* cost, int bound, StackBoundCache& cache) {
-    if (bound == 1) return hasGainingMove(p, cost, cache);  // the move that gains solves it
+bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int bound,
+                    StackBoundCache& cache) {
+    if (bound == 1) return hasGainingMove(p, cost, longRuns, cache);  // the move that gains solves
     PackedPosition next = p;
     int nextCost[kMaxStacks];
-    for (int s = 0; s < p.colors(); ++s) nextCost[s] = cost[s];
-    return anyGainingMove(p, cost, cache, [&](const PackedMove& m, int srcCost, int dstCost) {
-        next.apply(m);
-        nextCost[m.src] = srcCost;
-        nextCost[m.dst] = dstCost;
-        const bool gains = hasGainingMove(next, nextCost, cache);
-        next.undo(m);
-        nextCost[m.src] = cost[m.src];
-        nextCost[m.dst] = cost[m.dst];
-        return gains;
+    unsigned nextRuns[kMaxStacks];
+    for (int s = 0; s < p.colors(); ++s) {
+        nextCost[s] = cost[s];
+        nextRuns[s] = longRuns[s];
+    }
+    return anyGainingMove(p, cost, longRuns, cache,
+                          [&](const PackedMove& m, StackBound src, StackBound dst) {
+                              next.apply(m);
+                              nextCost[m.src] = src.cost;
+                              nextCost[m.dst] = dst.cost;
+                              nextRuns[m.src] = src.longRuns;
+                              nextRuns[m.dst] = dst.longRuns;
+                              const bool gains = hasGainingMove(next, nextCost, nextRuns, cache);
+                              next.undo(m);
+                              nextCost[m.src] = cost[m.src];
+                              nextCost[m.dst] = cost[m.dst];
+                              nextRuns[m.src] = longRuns[m.src];
+                              nextRuns[m.dst] = longRuns[m.dst];
+                              return gains;
+                          });
+}
+
+namespace {
+
+// The bound of p with one move more where `gains` says no line lowers it.
+template <class Gains>
+int withLookahead(const PackedPosition& p, Gains gains) {
+    int cost[kMaxStacks] = {};
+    unsigned longRuns[kMaxStacks] = {};
+    int sum = 0;
+    for (int s = 0; s < p.colors(); ++s) {
+        const StackBound b = stackBound(p.word(s), p.height(s), s + 1);
+        cost[s] = b.cost;
+        longRuns[s] = b.longRuns;
+        sum += b.cost;
+    }
+    sum += crossedPairs(longRuns, p.colors());
+    if (sum == 0) return 0;
+    StackBoundCache cache;
+    return gains(cost, longRuns, sum, cache) ? sum : sum + 1;
+}
+
+}  // namespace
+
+int lookaheadLowerBound(const PackedPosition& p) {
+    return withLookahead(p, [&](const int* cost, const unsigned* runs, int, StackBoundCache& c) {
+        return hasGainingMove(p, cost, runs, c);
     });
 }
 
-int lookaheadLowerBound(const PackedPosition& p) {
-    int cost[kMaxStacks] = {};
-    int sum = 0;
-    for (int s = 0; s < p.colors(); ++s) {
-        cost[s] = stackLowerBound(p.word(s), p.height(s), s + 1);
-        sum += cost[s];
-    }
-    if (sum == 0) return 0;
-    StackBoundCache cache;
-    return hasGainingMove(p, cost, cache) ? sum : sum + 1;
-}
-
 int pairLookaheadLowerBound(const PackedPosition& p) {
-    int cost[kMaxStacks] = {};
-    int sum = 0;
-    for (int s = 0; s < p.colors(); ++s) {
-        cost[s] = stackLowerBound(p.word(s), p.height(s), s + 1);
-        sum += cost[s];
-    }
-    if (sum == 0) return 0;
-    StackBoundCache cache;
-    return hasGainingPair(p, cost, sum, cache) ? sum : sum + 1;
+    return withLookahead(p,
+                         [&](const int* cost, const unsigned* runs, int sum, StackBoundCache& c) {
+                             return hasGainingPair(p, cost, runs, sum, c);
+                         });
 }
 
 }  // namespace bt

@@ -18,19 +18,36 @@ namespace bt {
 // one.
 int stackLowerBound(uint64_t word, int height, int home);
 
-// The sum over the stacks in play.
+// What stack s adds to the bound, and the colours other than its own of which it holds a run of
+// two blocks or more above its home run (bit c-1 for colour c).
+struct StackBound {
+    int cost = 0;
+    unsigned longRuns = 0;
+};
+StackBound stackBound(uint64_t word, int height, int home);
+
+// Pairs of stacks a and b where a holds a run of two or more of b's colour and b one of a's
+// (longRuns[s] for stack s, n stacks). Each pair costs a move more than the stacks' sum: such a
+// run gains nothing when it goes below two blocks unless its blocks go home, onto a clean stack
+// (one block of a run of two leaves the run's cost where it was; two blocks that land elsewhere
+// cost a move there); so the one of the two runs that goes below two first wastes a move. Each
+// move lifts from one run, so the pairs' wasted moves differ. No move lowers the sum with the
+// pairs by more than one: the move that breaks a pair's run up is not one that gains.
+int crossedPairs(const unsigned* longRuns, int n);
+
+// The sum over the stacks in play, with the crossed pairs.
 int lowerBound(const PackedPosition& p);
 
-// stackLowerBound for stacks seen lately: a search meets the same few stacks over and over.
+// stackBound for stacks seen lately: a search meets the same few stacks over and over.
 class StackBoundCache {
   public:
-    int bound(uint64_t word, int height, int home) {
+    StackBound bound(uint64_t word, int height, int home) {
         const uint64_t key =
             word | static_cast<uint64_t>(home) << 48 | static_cast<uint64_t>(height) << 56;
         Slot& s = slots_[(key * 0x9e3779b97f4a7c15ULL) >> (64 - kBits)];
         if (s.key != key) {
             s.key = key;
-            s.bound = stackLowerBound(word, height, home);
+            s.bound = stackBound(word, height, home);
         }
         return s.bound;
     }
@@ -39,20 +56,23 @@ class StackBoundCache {
     static constexpr int kBits = 13;
     struct Slot {
         uint64_t key = ~uint64_t{0};  // no stack has this key
-        int bound = 0;
+        StackBound bound;
     };
     Slot slots_[1 << kBits];
 };
 
 // Whether some move of p lowers lowerBound(p) (by one; it never falls more), given what each
-// stack adds to it (cost[s] for stack s). When no move does, every line from an unsolved p needs
-// one move more than the bound: the first move gains nothing, and the bound after it is no lower.
-bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache);
+// stack adds to it (cost[s] for stack s) and its long runs. When no move does, every line from an
+// unsolved p needs one move more than the bound: the first move gains nothing, and the bound
+// after it is no lower.
+bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+                    StackBoundCache& cache);
 
 // Whether two moves in a row lower lowerBound(p) (`bound`) by two, or one move solves p. When
 // none do, every line from p needs a move more than the bound: each of its first two moves
 // lowers the bound by one at most, and not both do, unless the first one solves p.
-bool hasGainingPair(const PackedPosition& p, const int* cost, int bound, StackBoundCache& cache);
+bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int bound,
+                    StackBoundCache& cache);
 
 // lowerBound(p), one more when no move lowers it and p is not solved.
 int lookaheadLowerBound(const PackedPosition& p);

@@ -110,7 +110,9 @@ class Deepening {
     // Searches from `root`, with keys under the symmetries of `keys`.
     void reset(const PackedPosition& root, const SymmetricKeys& keys);
     int rootBound() const { return frames_[0].bound; }  // the static bound
-    bool rootGains() { return hasGainingPair(pos_, cost_, frames_[0].bound, stackBounds_); }
+    bool rootGains() {
+        return hasGainingPair(pos_, cost_, longRuns_, frames_[0].bound, stackBounds_);
+    }
     PositionKey rootKey() const { return keys_.key(); }
     // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.
     void startPass(int threshold, int known);
@@ -124,11 +126,17 @@ class Deepening {
     void clearPositions() { positions_ = 0; }
 
   private:
+    // The two stacks after a move, and the crossed pairs of long runs it leaves.
+    struct Child {
+        StackBound src;
+        StackBound dst;
+        int crossed = 0;
+    };
+
     struct Frame {
         PackedMove move[kMaxPositionMoves];
         uint8_t childBound[kMaxPositionMoves];
-        uint8_t srcCost[kMaxPositionMoves];  // what the two stacks add to the bound after it
-        uint8_t dstCost[kMaxPositionMoves];
+        Child child[kMaxPositionMoves];
         PositionKey childKey[kMaxPositionMoves];
         // Proven: the moves that solve this position by way of move k, at least (once k is done).
         int16_t via[kMaxPositionMoves];
@@ -138,6 +146,7 @@ class Deepening {
         int next = 0;
         int minExceed = kNone;
         int bound = 0;        // the position's static lower bound
+        int crossed = 0;      // the crossed pairs of long runs in it
         int known = 0;        // its lower bound when it was entered: static or learnt
         int back = kNone;     // moves that solve it by way of the position before it, at least
         int skipped = kNone;  // the same by way of the moves left to the other order, at least
@@ -146,8 +155,8 @@ class Deepening {
     };
 
     void generate(Frame& f);
-    bool childGains(const PackedMove& m, int bound, int srcCost, int dstCost);
-    void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
+    bool childGains(const PackedMove& m, int bound, const Child& c);
+    void applyMove(const PackedMove& m, int depth, const Child& c);
     void undoMove(const PackedMove& m, int depth);
 
     TranspositionTable* table_ = nullptr;
@@ -155,7 +164,8 @@ class Deepening {
     SymmetricKeys keys_;
     StackBoundCache stackBounds_;
     int cost_[kMaxStacks] = {};
-    int savedCost_[kMoveListSize + 2][2] = {};
+    unsigned longRuns_[kMaxStacks] = {};
+    StackBound saved_[kMoveListSize + 2][2] = {};
     int threshold_ = 0;
     int depth_ = 0;
     int lineLength_ = 0;
@@ -376,7 +386,7 @@ void Deepening::generate(Frame& f) {
             if (fits == 0) continue;
             const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
             const uint64_t moved = pos_.word(src) >> (4 * low);
-            const int srcCost = stackBounds_.bound(srcWord, low, src + 1);
+            const StackBound srcAfter = stackBounds_.bound(srcWord, low, src + 1);
             for (int step = 1; step < n; ++step) {
                 const int dst = src + step < n ? src + step : src + step - n;
                 if ((fits >> dst & 1u) == 0) continue;
@@ -397,14 +407,22 @@ void Deepening::generate(Frame& f) {
                         continue;
                     }
                 }
-                const int dstCost =
+                const StackBound dstAfter =
                     stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
+                int crossed = f.crossed;
+                if (srcAfter.longRuns != longRuns_[src] || dstAfter.longRuns != longRuns_[dst]) {
+                    unsigned after[kMaxStacks];
+                    for (int s = 0; s < n; ++s) after[s] = longRuns_[s];
+                    after[src] = srcAfter.longRuns;
+                    after[dst] = dstAfter.longRuns;
+                    crossed = crossedPairs(after, n);
+                }
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                              static_cast<uint8_t>(count)};
                 f.childBound[k] =
-                    static_cast<uint8_t>(f.bound - cost_[src] - cost_[dst] + srcCost + dstCost);
-                f.srcCost[k] = static_cast<uint8_t>(srcCost);
-                f.dstCost[k] = static_cast<uint8_t>(dstCost);
+                    static_cast<uint8_t>(f.bound - f.crossed - cost_[src] - cost_[dst] +
+                                         srcAfter.cost + dstAfter.cost + crossed);
+                f.child[k] = {srcAfter, dstAfter, crossed};
                 ++k;
             }
         }
@@ -412,19 +430,16 @@ void Deepening::generate(Frame& f) {
     for (int i = 1; i < k; ++i) {
         const PackedMove m = f.move[i];
         const uint8_t b = f.childBound[i];
-        const uint8_t sc = f.srcCost[i];
-        const uint8_t dc = f.dstCost[i];
+        const Child c = f.child[i];
         int j = i;
         for (; j > 0 && f.childBound[j - 1] > b; --j) {
             f.move[j] = f.move[j - 1];
             f.childBound[j] = f.childBound[j - 1];
-            f.srcCost[j] = f.srcCost[j - 1];
-            f.dstCost[j] = f.dstCost[j - 1];
+            f.child[j] = f.child[j - 1];
         }
         f.move[j] = m;
         f.childBound[j] = b;
-        f.srcCost[j] = sc;
-        f.dstCost[j] = dc;
+        f.child[j] = c;
     }
     f.count = k;
     for (int i = 0; i < k; ++i)
@@ -441,33 +456,41 @@ void Deepening::generate(Frame& f) {
 }
 
 // Whether two moves after m lower its child's bound (hasGainingPair), the keys left alone.
-bool Deepening::childGains(const PackedMove& m, int bound, int srcCost, int dstCost) {
-    const int savedSrc = cost_[m.src];
-    const int savedDst = cost_[m.dst];
+bool Deepening::childGains(const PackedMove& m, int bound, const Child& c) {
+    const StackBound src{cost_[m.src], longRuns_[m.src]};
+    const StackBound dst{cost_[m.dst], longRuns_[m.dst]};
     pos_.apply(m);
-    cost_[m.src] = srcCost;
-    cost_[m.dst] = dstCost;
-    const bool gains = hasGainingPair(pos_, cost_, bound, stackBounds_);
-    cost_[m.src] = savedSrc;
-    cost_[m.dst] = savedDst;
+    cost_[m.src] = c.src.cost;
+    longRuns_[m.src] = c.src.longRuns;
+    cost_[m.dst] = c.dst.cost;
+    longRuns_[m.dst] = c.dst.longRuns;
+    const bool gains = hasGainingPair(pos_, cost_, longRuns_, bound, stackBounds_);
+    cost_[m.src] = src.cost;
+    longRuns_[m.src] = src.longRuns;
+    cost_[m.dst] = dst.cost;
+    longRuns_[m.dst] = dst.longRuns;
     pos_.undo(m);
     return gains;
 }
 
-void Deepening::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
+void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
     keys_.toggle(pos_, m);
     pos_.apply(m);
-    savedCost_[depth][0] = cost_[m.src];
-    savedCost_[depth][1] = cost_[m.dst];
-    cost_[m.src] = srcCost;
-    cost_[m.dst] = dstCost;
+    saved_[depth][0] = {cost_[m.src], longRuns_[m.src]};
+    saved_[depth][1] = {cost_[m.dst], longRuns_[m.dst]};
+    cost_[m.src] = c.src.cost;
+    longRuns_[m.src] = c.src.longRuns;
+    cost_[m.dst] = c.dst.cost;
+    longRuns_[m.dst] = c.dst.longRuns;
 }
 
 void Deepening::undoMove(const PackedMove& m, int depth) {
     pos_.undo(m);
     keys_.toggle(pos_, m);
-    cost_[m.src] = savedCost_[depth][0];
-    cost_[m.dst] = savedCost_[depth][1];
+    cost_[m.src] = saved_[depth][0].cost;
+    longRuns_[m.src] = saved_[depth][0].longRuns;
+    cost_[m.dst] = saved_[depth][1].cost;
+    longRuns_[m.dst] = saved_[depth][1].longRuns;
 }
 
 void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
@@ -477,10 +500,13 @@ void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
     depth_ = 0;
     int h = 0;
     for (int s = 0; s < root.colors(); ++s) {
-        cost_[s] = stackLowerBound(root.word(s), root.height(s), s + 1);
-        h += cost_[s];
+        const StackBound b = stackBound(root.word(s), root.height(s), s + 1);
+        cost_[s] = b.cost;
+        longRuns_[s] = b.longRuns;
+        h += b.cost;
     }
-    frames_[0].bound = h;
+    frames_[0].crossed = crossedPairs(longRuns_, root.colors());
+    frames_[0].bound = h + frames_[0].crossed;
 }
 
 // Starts at the root (where a pass ends, and where reset() leaves the search).
@@ -526,16 +552,17 @@ Deepening::Step Deepening::run(int64_t& budget) {
             // A child on the threshold from which no two moves lower the bound by two needs a move
             // more.
             if (bound == childBound && g + bound == threshold_ &&
-                !childGains(m, childBound, f.srcCost[i], f.dstCost[i])) {
+                !childGains(m, childBound, f.child[i])) {
                 f.minExceed = std::min(f.minExceed, g + bound + 1);
                 f.via[i] = static_cast<int16_t>(2 + bound);
                 continue;
             }
-            applyMove(m, depth_, f.srcCost[i], f.dstCost[i]);
+            applyMove(m, depth_, f.child[i]);
             path_[depth_] = m;
             ++depth_;
             Frame& c = frames_[depth_];
             c.bound = childBound;
+            c.crossed = f.child[i].crossed;
             c.known = bound;
             c.key = key;
             c.positionsAtEntry = positions_;

@@ -238,9 +238,9 @@ TEST(LowerBound, OneMoreWhereNoTwoMovesGainNeverOverestimates) {
     for (const Sample& s : levelFourSamples()) EXPECT_LE(pairLookaheadLowerBound(s.p), s.fewest);
 }
 
-// Small positions where the own-colour runs or the look two moves ahead make the bound sharper
-// than runs alone and one move ahead (`runsOnly`, for the record), and one where a lone own block
-// must add nothing; the fewest moves are breadth-first search's.
+// Small positions where the own-colour runs, crossed long runs or the look two moves ahead make
+// the bound sharper than runs alone and one move ahead (`runsOnly`, for the record), and one where
+// a lone own block must add nothing; the fewest moves are breadth-first search's.
 TEST(LowerBound, SharperOnSmallPositions) {
     struct Case {
         int level;
@@ -259,6 +259,8 @@ TEST(LowerBound, SharperOnSmallPositions) {
         {2, {0x2, 0x4331, 0x4421, 0x321}, 10, 11, 16},
         // Both: fives above in stack 5, and no gaining pair after that.
         {3, {0x445, 0x233451, 0x12, 0x23, 0x5511234}, 16, 18, 22},
+        // Stack 2 holds two threes and stack 3 two twos: one of the runs leaves for nothing.
+        {3, {0x445, 0x233451, 0x1223, 0x0, 0x5511234}, 14, 17, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
