@@ -3,6 +3,7 @@
 // where no move, or no two moves, can lower that.
 #include "lower_bound.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace bt {
@@ -37,14 +38,118 @@ int stackLowerBound(uint64_t word, int height, int home) {
     return stackBound(word, height, home).cost;
 }
 
-int crossedPairs(const unsigned* longRuns, int n) {
-    int pairs = 0;
-    for (int a = 0; a < n; ++a)
-        for (unsigned m = longRuns[a] >> a >> 1; m != 0; m &= m - 1) {
-            const int b = a + 1 + std::countr_zero(m);
-            pairs += static_cast<int>(longRuns[b] >> a & 1u);
+namespace {
+
+// The most cycles without an arc in common in the graph with an arc from a to b where bit b of
+// arcs[a] is set; arcs is restored on return.
+int mostCycles(unsigned* arcs, int n) {
+    // An arc on a cycle: its head reaches its tail.
+    unsigned reach[kMaxStacks];
+    for (int a = 0; a < n; ++a) reach[a] = arcs[a];
+    for (int k = 0; k < n; ++k)
+        for (int a = 0; a < n; ++a)
+            if (reach[a] >> k & 1u) reach[a] |= reach[k];
+    int tail = -1;
+    int head = -1;
+    for (int a = 0; a < n && tail < 0; ++a)
+        for (unsigned m = arcs[a]; m != 0; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            if (reach[b] >> a & 1u) {
+                tail = a;
+                head = b;
+                break;
+            }
         }
-    return pairs;
+    if (tail < 0) return 0;
+    // Either the arc is in none of the cycles, or in one: a path from its head back to its tail.
+    arcs[tail] &= ~(1u << head);
+    int best = mostCycles(arcs, n);
+    int path[kMaxStacks + 1];
+    unsigned next[kMaxStacks + 1];
+    int depth = 0;
+    path[0] = head;
+    next[0] = arcs[head];
+    unsigned visited = 1u << head;
+    while (depth >= 0) {
+        const int at = path[depth];
+        if (next[depth] == 0) {
+            visited &= ~(1u << at);
+            if (--depth >= 0) arcs[path[depth]] |= 1u << at;  // the arc into `at`, back
+            continue;
+        }
+        const int to = std::countr_zero(next[depth]);
+        next[depth] &= next[depth] - 1;
+        if (to == tail) {
+            arcs[at] &= ~(1u << tail);
+            best = std::max(best, 1 + mostCycles(arcs, n));
+            arcs[at] |= 1u << tail;
+        } else if ((visited >> to & 1u) == 0) {
+            arcs[at] &= ~(1u << to);  // taken by the path
+            visited |= 1u << to;
+            path[++depth] = to;
+            next[depth] = arcs[to];
+        }
+    }
+    arcs[tail] |= 1u << head;
+    return best;
+}
+
+}  // namespace
+
+int crossedRuns(const unsigned* longRuns, int n, StackBoundCache* cache) {
+    unsigned arcs[kMaxStacks];
+    unsigned any = 0;
+    for (int a = 0; a < n; ++a) {
+        arcs[a] = longRuns[a];
+        any |= arcs[a];
+    }
+    if (any == 0) return 0;
+    // Some largest set of cycles holds every cycle of two arcs (where it holds one of the two
+    // arcs only, or each in another cycle, swapping in the cycle of two loses no cycle).
+    int cycles = 0;
+    for (int a = 0; a < n; ++a)
+        for (unsigned m = arcs[a] >> a >> 1; m != 0; m &= m - 1) {
+            const int b = a + 1 + std::countr_zero(m);
+            if ((arcs[b] >> a & 1u) == 0) continue;
+            ++cycles;
+            arcs[a] &= ~(1u << b);
+            arcs[b] &= ~(1u << a);
+        }
+    // The longer cycles, seldom any: an arc from a stack no arc enters, or into one no arc
+    // leaves, is on none.
+    for (;;) {
+        unsigned entered = 0;
+        unsigned left = 0;
+        for (int a = 0; a < n; ++a) {
+            entered |= arcs[a];
+            left |= arcs[a] != 0 ? 1u << a : 0u;
+        }
+        const unsigned onCycles = entered & left;
+        if (onCycles == left && (entered & ~left) == 0) break;
+        if (onCycles == 0) return cycles;
+        for (int a = 0; a < n; ++a) arcs[a] = onCycles >> a & 1u ? arcs[a] & onCycles : 0;
+    }
+    return cycles + (cache != nullptr ? cache->longCycles(arcs, n) : mostCycles(arcs, n));
+}
+
+int StackBoundCache::longCycles(unsigned* arcs, int n) {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    for (int a = 0; a < n; ++a) {
+        if (a < 7) {
+            low |= static_cast<uint64_t>(arcs[a]) << (9 * a);
+        } else {
+            high |= static_cast<uint64_t>(arcs[a]) << (9 * (a - 7));
+        }
+    }
+    GraphSlot& s = graphs_[((low ^ high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >>
+                           (64 - kGraphBits)];
+    if (s.low != low || s.high != high) {
+        s.low = low;
+        s.high = high;
+        s.cycles = mostCycles(arcs, n);
+    }
+    return s.cycles;
 }
 
 int lowerBound(const PackedPosition& p) {
@@ -55,7 +160,7 @@ int lowerBound(const PackedPosition& p) {
         sum += b.cost;
         longRuns[s] = b.longRuns;
     }
-    return sum + crossedPairs(longRuns, p.colors());
+    return sum + crossedRuns(longRuns, p.colors());
 }
 
 namespace {
@@ -73,7 +178,7 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
         topMask[p.top(s)] |= 1u << s;
         anyLong |= longRuns[s];
     }
-    const int crossed = anyLong == 0 ? 0 : crossedPairs(longRuns, n);
+    const int crossed = anyLong == 0 ? 0 : crossedRuns(longRuns, n, &cache);
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
             const int hs = p.height(src);
@@ -100,7 +205,7 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
                     for (int s = 0; s < n; ++s) after[s] = longRuns[s];
                     after[src] = srcAfter.longRuns;
                     after[dst] = dstAfter.longRuns;
-                    change += crossedPairs(after, n) - crossed;
+                    change += crossedRuns(after, n, &cache) - crossed;
                 }
                 if (change >= 0) continue;
                 const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
@@ -160,7 +265,7 @@ int withLookahead(const PackedPosition& p, Gains gains) {
         longRuns[s] = b.longRuns;
         sum += b.cost;
     }
-    sum += crossedPairs(longRuns, p.colors());
+    sum += crossedRuns(longRuns, p.colors());
     if (sum == 0) return 0;
     StackBoundCache cache;
     return gains(cost, longRuns, sum, cache) ? sum : sum + 1;

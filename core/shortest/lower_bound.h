@@ -26,19 +26,8 @@ struct StackBound {
 };
 StackBound stackBound(uint64_t word, int height, int home);
 
-// Pairs of stacks a and b where a holds a run of two or more of b's colour and b one of a's
-// (longRuns[s] for stack s, n stacks). Each pair costs a move more than the stacks' sum: such a
-// run gains nothing when it goes below two blocks unless its blocks go home, onto a clean stack
-// (one block of a run of two leaves the run's cost where it was; two blocks that land elsewhere
-// cost a move there); so the one of the two runs that goes below two first wastes a move. Each
-// move lifts from one run, so the pairs' wasted moves differ. No move lowers the sum with the
-// pairs by more than one: the move that breaks a pair's run up is not one that gains.
-int crossedPairs(const unsigned* longRuns, int n);
-
-// The sum over the stacks in play, with the crossed pairs.
-int lowerBound(const PackedPosition& p);
-
-// stackBound for stacks seen lately: a search meets the same few stacks over and over.
+// stackBound for stacks seen lately, and crossedRuns' longer cycles for graphs seen lately: a
+// search meets the same few over and over.
 class StackBoundCache {
   public:
     StackBound bound(uint64_t word, int height, int home) {
@@ -51,6 +40,8 @@ class StackBoundCache {
         }
         return s.bound;
     }
+    // The most cycles without an arc in common, of three arcs or more, in the graph `arcs`.
+    int longCycles(unsigned* arcs, int n);
 
   private:
     static constexpr int kBits = 13;
@@ -59,7 +50,28 @@ class StackBoundCache {
         StackBound bound;
     };
     Slot slots_[1 << kBits];
+    static constexpr int kGraphBits = 12;
+    struct GraphSlot {
+        uint64_t low = ~uint64_t{0};  // no graph has these keys
+        uint64_t high = ~uint64_t{0};
+        int cycles = 0;
+    };
+    GraphSlot graphs_[1 << kGraphBits];
 };
+
+// The graph with an arc from stack a to stack b where a holds a run of two blocks or more of b's
+// colour above its home run (longRuns[a], n stacks): the most cycles in it without an arc in
+// common. Each costs a move more than the stacks' sum. Such a run gains nothing when it goes below
+// two blocks unless its blocks go home onto a clean stack (one block off a run of two leaves its
+// cost where it was; two blocks that land elsewhere cost a move there), and b is clean only once
+// every run in it has gone below two; so around a cycle the run that goes below two first wastes
+// a move. Each move lifts from one run, so the cycles' wasted moves differ. No move lowers the
+// sum with the cycles by more than one: a move breaks up one run at most, and one that gains
+// while it does takes the run home to a clean stack, from which no arc leaves to close a cycle.
+int crossedRuns(const unsigned* longRuns, int n, StackBoundCache* cache = nullptr);
+
+// The sum over the stacks in play, with the crossed runs.
+int lowerBound(const PackedPosition& p);
 
 // Whether some move of p lowers lowerBound(p) (by one; it never falls more), given what each
 // stack adds to it (cost[s] for stack s) and its long runs. When no move does, every line from an

@@ -415,7 +415,7 @@ void Deepening::generate(Frame& f) {
                     for (int s = 0; s < n; ++s) after[s] = longRuns_[s];
                     after[src] = srcAfter.longRuns;
                     after[dst] = dstAfter.longRuns;
-                    crossed = crossedPairs(after, n);
+                    crossed = crossedRuns(after, n, &stackBounds_);
                 }
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                              static_cast<uint8_t>(count)};
@@ -505,7 +505,7 @@ void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
         longRuns_[s] = b.longRuns;
         h += b.cost;
     }
-    frames_[0].crossed = crossedPairs(longRuns_, root.colors());
+    frames_[0].crossed = crossedRuns(longRuns_, root.colors());
     frames_[0].bound = h + frames_[0].crossed;
 }
 

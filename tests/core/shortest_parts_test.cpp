@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "breadth_first.h"
@@ -261,6 +262,8 @@ TEST(LowerBound, SharperOnSmallPositions) {
         {3, {0x445, 0x233451, 0x12, 0x23, 0x5511234}, 16, 18, 22},
         // Stack 2 holds two threes and stack 3 two twos: one of the runs leaves for nothing.
         {3, {0x445, 0x233451, 0x1223, 0x0, 0x5511234}, 14, 17, 18},
+        // Twos above in stack 1, threes in 2, ones in 3: a cycle of three, 6 as few as there are.
+        {3, {0x221, 0x3322, 0x1133, 0x514444, 0x555}, 5, 6, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -271,6 +274,101 @@ TEST(LowerBound, SharperOnSmallPositions) {
         EXPECT_EQ(pairLookaheadLowerBound(p), c.bound);
         EXPECT_LE(c.bound, fewest);
     }
+}
+
+// The most cycles without an arc in common, by trying every set of simple cycles.
+int mostCyclesByTrial(const std::vector<std::vector<std::pair<int, int>>>& cycles, size_t from,
+                      std::vector<std::vector<bool>>& used) {
+    int best = 0;
+    for (size_t i = from; i < cycles.size(); ++i) {
+        bool free = true;
+        for (const auto& [a, b] : cycles[i]) free = free && !used[a][b];
+        if (!free) continue;
+        for (const auto& [a, b] : cycles[i]) used[a][b] = true;
+        best = std::max(best, 1 + mostCyclesByTrial(cycles, i + 1, used));
+        for (const auto& [a, b] : cycles[i]) used[a][b] = false;
+    }
+    return best;
+}
+
+// Crossed long runs: the most cycles without an arc in common, on random graphs of up to nine
+// stacks, with and without the cache, against trying every set of cycles.
+TEST(LowerBound, CrossedRunsAreTheMostCyclesWithoutACommonArc) {
+    StackBoundCache cache;
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(seed >> 33);
+    };
+    int withLongCycles = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int n = 3 + static_cast<int>(next() % 7);
+        const unsigned percent = 10 + next() % 20;
+        unsigned arcs[kMaxStacks] = {};
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b)
+                if (a != b && next() % 100 < percent) arcs[a] |= 1u << b;
+        // Every simple cycle, from its least stack.
+        std::vector<std::vector<std::pair<int, int>>> cycles;
+        std::vector<int> path;
+        auto extend = [&](auto& self, int at) -> void {
+            for (int b = path[0]; b < n; ++b) {
+                if ((arcs[at] >> b & 1u) == 0) continue;
+                if (b == path[0]) {
+                    std::vector<std::pair<int, int>> c;
+                    for (size_t i = 0; i < path.size(); ++i)
+                        c.push_back({path[i], i + 1 < path.size() ? path[i + 1] : path[0]});
+                    cycles.push_back(c);
+                } else if (std::find(path.begin(), path.end(), b) == path.end()) {
+                    path.push_back(b);
+                    self(self, b);
+                    path.pop_back();
+                }
+            }
+        };
+        for (int a = 0; a < n; ++a) {
+            path = {a};
+            extend(extend, a);
+        }
+        if (cycles.size() > 40) continue;  // trying every set takes too long
+        std::vector<std::vector<bool>> used(n, std::vector<bool>(n, false));
+        const int expected = mostCyclesByTrial(cycles, 0, used);
+        ASSERT_EQ(crossedRuns(arcs, n), expected) << trial;
+        ASSERT_EQ(crossedRuns(arcs, n, &cache), expected) << trial;
+        int twoArcs = 0;
+        for (const auto& c : cycles) twoArcs += c.size() == 2;
+        withLongCycles += expected > twoArcs;  // the answer needs a longer cycle
+    }
+    EXPECT_GT(withLongCycles, 300);
+}
+
+// Positions of games of random moves on the larger levels: the bound falls by one at most a move,
+// which the look two moves ahead relies on.
+TEST(LowerBound, FallsByAtMostOnePerMoveInRandomGamesOfLevelsFourToSeven) {
+    uint64_t seed = 777;
+    int crossed = 0;
+    for (int level = 4; level <= 7; ++level)
+        for (int game = 0; game < 20; ++game) {
+            PackedPosition p = PackedPosition::fromGame(newGame(level));
+            for (int step = 0; step < 60; ++step) {
+                PackedMove moves[kMaxPositionMoves];
+                const int count = p.legalMoves(moves);
+                if (count == 0) break;
+                const int bound = lowerBound(p);
+                unsigned longRuns[kMaxStacks] = {};
+                for (int s = 0; s < p.colors(); ++s)
+                    longRuns[s] = stackBound(p.word(s), p.height(s), s + 1).longRuns;
+                crossed += crossedRuns(longRuns, p.colors()) > 0;
+                for (int k = 0; k < count; ++k) {
+                    PackedPosition q = p;
+                    q.apply(moves[k]);
+                    ASSERT_GE(lowerBound(q), bound - 1);
+                }
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                p.apply(moves[(seed >> 33) % static_cast<uint64_t>(count)]);
+            }
+        }
+    EXPECT_GT(crossed, 100);
 }
 
 // Own-colour runs of two or more above another colour cost one move more: they leave and come back.
