@@ -40,37 +40,56 @@ int stackLowerBound(uint64_t word, int height, int home) {
 
 namespace {
 
+// Whether stack `to` is reached from stack `from` along the arcs.
+bool reaches(const unsigned* arcs, int from, int to) {
+    unsigned seen = 1u << from;
+    unsigned frontier = seen;
+    while (frontier != 0) {
+        unsigned next = 0;
+        for (unsigned f = frontier; f != 0; f &= f - 1) next |= arcs[std::countr_zero(f)];
+        if (next >> to & 1u) return true;
+        frontier = next & ~seen;
+        seen |= next;
+    }
+    return false;
+}
+
 // The most cycles without an arc in common in the graph with an arc from a to b where bit b of
-// arcs[a] is set; arcs is restored on return.
-int mostCycles(unsigned* arcs, int n) {
-    // An arc on a cycle: its head reaches its tail.
-    unsigned reach[kMaxStacks];
-    for (int a = 0; a < n; ++a) reach[a] = arcs[a];
-    for (int k = 0; k < n; ++k)
-        for (int a = 0; a < n; ++a)
-            if (reach[a] >> k & 1u) reach[a] |= reach[k];
+// arcs[a] is set, which has no cycle of two arcs.
+int mostCycles(const unsigned* graph, int n) {
+    unsigned arcs[kMaxStacks];
+    int count = 0;
+    for (int a = 0; a < n; ++a) {
+        arcs[a] = graph[a];
+        for (unsigned m = arcs[a]; m != 0; m &= m - 1) ++count;
+    }
+    // An arc on a cycle (its head reaches its tail); those on none go.
     int tail = -1;
     int head = -1;
     for (int a = 0; a < n && tail < 0; ++a)
         for (unsigned m = arcs[a]; m != 0; m &= m - 1) {
             const int b = std::countr_zero(m);
-            if (reach[b] >> a & 1u) {
+            if (reaches(arcs, b, a)) {
                 tail = a;
                 head = b;
                 break;
             }
+            arcs[a] &= ~(1u << b);
+            --count;
         }
     if (tail < 0) return 0;
     // Either the arc is in none of the cycles, or in one: a path from its head back to its tail.
+    // A cycle takes three arcs at least, which bounds the count.
     arcs[tail] &= ~(1u << head);
     int best = mostCycles(arcs, n);
+    const int most = count / 3;
     int path[kMaxStacks + 1];
     unsigned next[kMaxStacks + 1];
     int depth = 0;
     path[0] = head;
     next[0] = arcs[head];
     unsigned visited = 1u << head;
-    while (depth >= 0) {
+    while (depth >= 0 && best < most) {
         const int at = path[depth];
         if (next[depth] == 0) {
             visited &= ~(1u << at);
@@ -90,22 +109,17 @@ int mostCycles(unsigned* arcs, int n) {
             next[depth] = arcs[to];
         }
     }
-    arcs[tail] |= 1u << head;
     return best;
 }
 
 }  // namespace
 
-int crossedRuns(const unsigned* longRuns, int n, StackBoundCache* cache) {
-    unsigned arcs[kMaxStacks];
-    unsigned any = 0;
-    for (int a = 0; a < n; ++a) {
-        arcs[a] = longRuns[a];
-        any |= arcs[a];
-    }
-    if (any == 0) return 0;
-    // Some largest set of cycles holds every cycle of two arcs (where it holds one of the two
-    // arcs only, or each in another cycle, swapping in the cycle of two loses no cycle).
+namespace {
+
+// Takes the cycles of two arcs out of `arcs`, and then the arcs on no cycle; returns the cycles
+// taken. Some largest set of cycles holds every cycle of two arcs: where it holds one of the two
+// arcs only, or each in another cycle, swapping in the cycle of two loses no cycle.
+int takeShortCycles(unsigned* arcs, int n) {
     int cycles = 0;
     for (int a = 0; a < n; ++a)
         for (unsigned m = arcs[a] >> a >> 1; m != 0; m &= m - 1) {
@@ -115,8 +129,7 @@ int crossedRuns(const unsigned* longRuns, int n, StackBoundCache* cache) {
             arcs[a] &= ~(1u << b);
             arcs[b] &= ~(1u << a);
         }
-    // The longer cycles, seldom any: an arc from a stack no arc enters, or into one no arc
-    // leaves, is on none.
+    // An arc from a stack no arc enters, or into one no arc leaves, is on no cycle.
     for (;;) {
         unsigned entered = 0;
         unsigned left = 0;
@@ -124,30 +137,43 @@ int crossedRuns(const unsigned* longRuns, int n, StackBoundCache* cache) {
             entered |= arcs[a];
             left |= arcs[a] != 0 ? 1u << a : 0u;
         }
+        if (entered == left) return cycles;
         const unsigned onCycles = entered & left;
-        if (onCycles == left && (entered & ~left) == 0) break;
-        if (onCycles == 0) return cycles;
         for (int a = 0; a < n; ++a) arcs[a] = onCycles >> a & 1u ? arcs[a] & onCycles : 0;
     }
-    return cycles + (cache != nullptr ? cache->longCycles(arcs, n) : mostCycles(arcs, n));
 }
 
-int StackBoundCache::longCycles(unsigned* arcs, int n) {
+}  // namespace
+
+int crossedRuns(const unsigned* longRuns, int n) {
+    unsigned arcs[kMaxStacks];
+    unsigned any = 0;
+    for (int a = 0; a < n; ++a) {
+        arcs[a] = longRuns[a];
+        any |= arcs[a];
+    }
+    if (any == 0) return 0;
+    const int cycles = takeShortCycles(arcs, n);
+    return cycles + mostCycles(arcs, n);
+}
+
+int StackBoundCache::crossed(const unsigned* longRuns, int n) {
     uint64_t low = 0;
     uint64_t high = 0;
     for (int a = 0; a < n; ++a) {
         if (a < 7) {
-            low |= static_cast<uint64_t>(arcs[a]) << (9 * a);
+            low |= static_cast<uint64_t>(longRuns[a]) << (9 * a);
         } else {
-            high |= static_cast<uint64_t>(arcs[a]) << (9 * (a - 7));
+            high |= static_cast<uint64_t>(longRuns[a]) << (9 * (a - 7));
         }
     }
+    if ((low | high) == 0) return 0;
     GraphSlot& s = graphs_[((low ^ high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >>
                            (64 - kGraphBits)];
     if (s.low != low || s.high != high) {
         s.low = low;
         s.high = high;
-        s.cycles = mostCycles(arcs, n);
+        s.cycles = crossedRuns(longRuns, n);
     }
     return s.cycles;
 }
@@ -178,7 +204,7 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
         topMask[p.top(s)] |= 1u << s;
         anyLong |= longRuns[s];
     }
-    const int crossed = anyLong == 0 ? 0 : crossedRuns(longRuns, n, &cache);
+    const int crossed = anyLong == 0 ? 0 : cache.crossed(longRuns, n);
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
             const int hs = p.height(src);
@@ -205,7 +231,7 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
                     for (int s = 0; s < n; ++s) after[s] = longRuns[s];
                     after[src] = srcAfter.longRuns;
                     after[dst] = dstAfter.longRuns;
-                    change += crossedRuns(after, n, &cache) - crossed;
+                    change += cache.crossed(after, n) - crossed;
                 }
                 if (change >= 0) continue;
                 const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),

@@ -26,7 +26,7 @@ struct StackBound {
 };
 StackBound stackBound(uint64_t word, int height, int home);
 
-// stackBound for stacks seen lately, and crossedRuns' longer cycles for graphs seen lately: a
+// stackBound for stacks seen lately, and crossedRuns for graphs of long runs seen lately: a
 // search meets the same few over and over.
 class StackBoundCache {
   public:
@@ -40,8 +40,8 @@ class StackBoundCache {
         }
         return s.bound;
     }
-    // The most cycles without an arc in common, of three arcs or more, in the graph `arcs`.
-    int longCycles(unsigned* arcs, int n);
+    // crossedRuns(longRuns, n).
+    int crossed(const unsigned* longRuns, int n);
 
   private:
     static constexpr int kBits = 13;
@@ -68,7 +68,7 @@ class StackBoundCache {
 // a move. Each move lifts from one run, so the cycles' wasted moves differ. No move lowers the
 // sum with the cycles by more than one: a move breaks up one run at most, and one that gains
 // while it does takes the run home to a clean stack, from which no arc leaves to close a cycle.
-int crossedRuns(const unsigned* longRuns, int n, StackBoundCache* cache = nullptr);
+int crossedRuns(const unsigned* longRuns, int n);
 
 // The sum over the stacks in play, with the crossed runs.
 int lowerBound(const PackedPosition& p);

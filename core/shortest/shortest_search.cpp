@@ -126,11 +126,14 @@ class Deepening {
     void clearPositions() { positions_ = 0; }
 
   private:
-    // The two stacks after a move, and the crossed pairs of long runs it leaves.
+    // The two stacks after a move (what they add to the bound, their long runs), and the
+    // cycles of long runs it leaves.
     struct Child {
-        StackBound src;
-        StackBound dst;
-        int crossed = 0;
+        uint16_t srcRuns = 0;
+        uint16_t dstRuns = 0;
+        uint8_t srcCost = 0;
+        uint8_t dstCost = 0;
+        uint8_t crossed = 0;
     };
 
     struct Frame {
@@ -146,7 +149,7 @@ class Deepening {
         int next = 0;
         int minExceed = kNone;
         int bound = 0;        // the position's static lower bound
-        int crossed = 0;      // the crossed pairs of long runs in it
+        int crossed = 0;      // the cycles of long runs in it (crossedRuns)
         int known = 0;        // its lower bound when it was entered: static or learnt
         int back = kNone;     // moves that solve it by way of the position before it, at least
         int skipped = kNone;  // the same by way of the moves left to the other order, at least
@@ -415,14 +418,17 @@ void Deepening::generate(Frame& f) {
                     for (int s = 0; s < n; ++s) after[s] = longRuns_[s];
                     after[src] = srcAfter.longRuns;
                     after[dst] = dstAfter.longRuns;
-                    crossed = crossedRuns(after, n, &stackBounds_);
+                    crossed = stackBounds_.crossed(after, n);
                 }
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                              static_cast<uint8_t>(count)};
                 f.childBound[k] =
                     static_cast<uint8_t>(f.bound - f.crossed - cost_[src] - cost_[dst] +
                                          srcAfter.cost + dstAfter.cost + crossed);
-                f.child[k] = {srcAfter, dstAfter, crossed};
+                f.child[k] = {static_cast<uint16_t>(srcAfter.longRuns),
+                              static_cast<uint16_t>(dstAfter.longRuns),
+                              static_cast<uint8_t>(srcAfter.cost),
+                              static_cast<uint8_t>(dstAfter.cost), static_cast<uint8_t>(crossed)};
                 ++k;
             }
         }
@@ -460,10 +466,10 @@ bool Deepening::childGains(const PackedMove& m, int bound, const Child& c) {
     const StackBound src{cost_[m.src], longRuns_[m.src]};
     const StackBound dst{cost_[m.dst], longRuns_[m.dst]};
     pos_.apply(m);
-    cost_[m.src] = c.src.cost;
-    longRuns_[m.src] = c.src.longRuns;
-    cost_[m.dst] = c.dst.cost;
-    longRuns_[m.dst] = c.dst.longRuns;
+    cost_[m.src] = c.srcCost;
+    longRuns_[m.src] = c.srcRuns;
+    cost_[m.dst] = c.dstCost;
+    longRuns_[m.dst] = c.dstRuns;
     const bool gains = hasGainingPair(pos_, cost_, longRuns_, bound, stackBounds_);
     cost_[m.src] = src.cost;
     longRuns_[m.src] = src.longRuns;
@@ -478,10 +484,10 @@ void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
     pos_.apply(m);
     saved_[depth][0] = {cost_[m.src], longRuns_[m.src]};
     saved_[depth][1] = {cost_[m.dst], longRuns_[m.dst]};
-    cost_[m.src] = c.src.cost;
-    longRuns_[m.src] = c.src.longRuns;
-    cost_[m.dst] = c.dst.cost;
-    longRuns_[m.dst] = c.dst.longRuns;
+    cost_[m.src] = c.srcCost;
+    longRuns_[m.src] = c.srcRuns;
+    cost_[m.dst] = c.dstCost;
+    longRuns_[m.dst] = c.dstRuns;
 }
 
 void Deepening::undoMove(const PackedMove& m, int depth) {
