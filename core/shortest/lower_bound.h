@@ -59,15 +59,16 @@ class StackBoundCache {
     GraphSlot graphs_[1 << kGraphBits];
 };
 
-// The graph with an arc from stack a to stack b where a holds a run of two blocks or more of b's
-// colour above its home run (longRuns[a], n stacks): the most cycles in it without an arc in
-// common. Each costs a move more than the stacks' sum. Such a run gains nothing when it goes below
-// two blocks unless its blocks go home onto a clean stack (one block off a run of two leaves its
-// cost where it was; two blocks that land elsewhere cost a move there), and b is clean only once
-// every run in it has gone below two; so around a cycle the run that goes below two first wastes
-// a move. Each move lifts from one run, so the cycles' wasted moves differ. No move lowers the
-// sum with the cycles by more than one: a move breaks up one run at most, and one that gains
-// while it does takes the run home to a clean stack, from which no arc leaves to close a cycle.
+// The graph with an arc from stack a to another stack b where a holds a run of two blocks or more
+// of b's colour (longRuns[a], n stacks): the most cycles in it without an arc in common. Each
+// costs a move more than the stacks' sum. Such a run gains nothing when it goes below two blocks
+// unless its blocks go home onto a clean stack (one block off a run of two leaves its cost where
+// it was; two blocks that land elsewhere cost a move there), and b is clean only once every run
+// in it has gone below two; so around a cycle the run that goes below two first (its home still
+// holds the next run) wastes a move. Each move lifts from one run, so the cycles' wasted moves
+// differ. No move lowers the sum with the cycles by more than one: a move breaks up one run at
+// most, and one that gains while it does takes the run home to a clean stack, from which no arc
+// leaves to close a cycle.
 int crossedRuns(const unsigned* longRuns, int n);
 
 // The sum over the stacks in play, with the crossed runs.
