@@ -1,41 +1,210 @@
-// The lower bound: runs of one colour above the home runs, each costing half its length, and one
-// move more where no move can lower that.
+// The lower bound: runs of one colour above the home runs, each costing half its length, own-colour
+// runs above other colours one more, crossed long runs of two stacks one more, and one move more
+// where no move, or no two moves, can lower that.
 #include "lower_bound.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace bt {
 
-int stackLowerBound(uint64_t word, int height, int home) {
+StackBound stackBound(uint64_t word, int height, int home) {
     // The home run: the low nibbles equal to `home` (a zero nibble above the height never is).
     const uint64_t differs = word ^ (static_cast<uint64_t>(home) * 0x1111'1111'1111'1111ULL);
     int i = differs == 0 ? 16 : std::countr_zero(differs) / 4;
-    if (i >= height) return 0;
+    StackBound b;
+    if (i >= height) return b;
     word >>= 4 * i;
     // Counts the blocks at even places within their run: half of each run, rounded up.
-    int cost = 0;
     int place = 0;
     unsigned previous = 0;
     for (; i < height; ++i, word >>= 4) {
         const unsigned c = static_cast<unsigned>(word & 15);
         place = c == previous ? place + 1 : 0;
-        cost += (place & 1) == 0;
+        b.cost += (place & 1) == 0;
+        if (place == 1) {
+            if (c == static_cast<unsigned>(home)) {
+                ++b.cost;  // it comes back
+            } else {
+                b.longRuns |= 1u << (c - 1);
+            }
+        }
         previous = c;
     }
-    return cost;
+    return b;
+}
+
+int stackLowerBound(uint64_t word, int height, int home) {
+    return stackBound(word, height, home).cost;
+}
+
+namespace {
+
+// Whether stack `to` is reached from stack `from` along the arcs.
+bool reaches(const unsigned* arcs, int from, int to) {
+    unsigned seen = 1u << from;
+    unsigned frontier = seen;
+    while (frontier != 0) {
+        unsigned next = 0;
+        for (unsigned f = frontier; f != 0; f &= f - 1) next |= arcs[std::countr_zero(f)];
+        if (next >> to & 1u) return true;
+        frontier = next & ~seen;
+        seen |= next;
+    }
+    return false;
+}
+
+// The most cycles without an arc in common in the graph with an arc from a to b where bit b of
+// arcs[a] is set, which has no cycle of two arcs.
+int mostCycles(const unsigned* graph, int n) {
+    unsigned arcs[kMaxStacks];
+    int count = 0;
+    for (int a = 0; a < n; ++a) {
+        arcs[a] = graph[a];
+        for (unsigned m = arcs[a]; m != 0; m &= m - 1) ++count;
+    }
+    // An arc on a cycle (its head reaches its tail); those on none go.
+    int tail = -1;
+    int head = -1;
+    for (int a = 0; a < n && tail < 0; ++a)
+        for (unsigned m = arcs[a]; m != 0; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            if (reaches(arcs, b, a)) {
+                tail = a;
+                head = b;
+                break;
+            }
+            arcs[a] &= ~(1u << b);
+            --count;
+        }
+    if (tail < 0) return 0;
+    // Either the arc is in none of the cycles, or in one: a path from its head back to its tail.
+    // A cycle takes three arcs at least, which bounds the count.
+    arcs[tail] &= ~(1u << head);
+    int best = mostCycles(arcs, n);
+    const int most = count / 3;
+    int path[kMaxStacks + 1];
+    unsigned next[kMaxStacks + 1];
+    int depth = 0;
+    path[0] = head;
+    next[0] = arcs[head];
+    unsigned visited = 1u << head;
+    while (depth >= 0 && best < most) {
+        const int at = path[depth];
+        if (next[depth] == 0) {
+            visited &= ~(1u << at);
+            if (--depth >= 0) arcs[path[depth]] |= 1u << at;  // the arc into `at`, back
+            continue;
+        }
+        const int to = std::countr_zero(next[depth]);
+        next[depth] &= next[depth] - 1;
+        if (to == tail) {
+            arcs[at] &= ~(1u << tail);
+            best = std::max(best, 1 + mostCycles(arcs, n));
+            arcs[at] |= 1u << tail;
+        } else if ((visited >> to & 1u) == 0) {
+            arcs[at] &= ~(1u << to);  // taken by the path
+            visited |= 1u << to;
+            path[++depth] = to;
+            next[depth] = arcs[to];
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+namespace {
+
+// Takes the cycles of two arcs out of `arcs`, and then the arcs on no cycle; returns the cycles
+// taken. Some largest set of cycles holds every cycle of two arcs: where it holds one of the two
+// arcs only, or each in another cycle, swapping in the cycle of two loses no cycle.
+int takeShortCycles(unsigned* arcs, int n) {
+    int cycles = 0;
+    for (int a = 0; a < n; ++a)
+        for (unsigned m = arcs[a] >> a >> 1; m != 0; m &= m - 1) {
+            const int b = a + 1 + std::countr_zero(m);
+            if ((arcs[b] >> a & 1u) == 0) continue;
+            ++cycles;
+            arcs[a] &= ~(1u << b);
+            arcs[b] &= ~(1u << a);
+        }
+    // An arc from a stack no arc enters, or into one no arc leaves, is on no cycle.
+    for (;;) {
+        unsigned entered = 0;
+        unsigned left = 0;
+        for (int a = 0; a < n; ++a) {
+            entered |= arcs[a];
+            left |= arcs[a] != 0 ? 1u << a : 0u;
+        }
+        if (entered == left) return cycles;
+        const unsigned onCycles = entered & left;
+        for (int a = 0; a < n; ++a) arcs[a] = onCycles >> a & 1u ? arcs[a] & onCycles : 0;
+    }
+}
+
+}  // namespace
+
+int crossedRuns(const unsigned* longRuns, int n) {
+    unsigned arcs[kMaxStacks];
+    unsigned any = 0;
+    for (int a = 0; a < n; ++a) {
+        arcs[a] = longRuns[a];
+        any |= arcs[a];
+    }
+    if (any == 0) return 0;
+    const int cycles = takeShortCycles(arcs, n);
+    return cycles + mostCycles(arcs, n);
+}
+
+int StackBoundCache::crossed(const unsigned* longRuns, int n) {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    for (int a = 0; a < n; ++a) {
+        if (a < 7) {
+            low |= static_cast<uint64_t>(longRuns[a]) << (9 * a);
+        } else {
+            high |= static_cast<uint64_t>(longRuns[a]) << (9 * (a - 7));
+        }
+    }
+    if ((low | high) == 0) return 0;
+    GraphSlot& s = graphs_[((low ^ high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >>
+                           (64 - kGraphBits)];
+    if (s.low != low || s.high != high) {
+        s.low = low;
+        s.high = high;
+        s.cycles = crossedRuns(longRuns, n);
+    }
+    return s.cycles;
 }
 
 int lowerBound(const PackedPosition& p) {
     int sum = 0;
-    for (int s = 0; s < p.colors(); ++s) sum += stackLowerBound(p.word(s), p.height(s), s + 1);
-    return sum;
+    unsigned longRuns[kMaxStacks] = {};
+    for (int s = 0; s < p.colors(); ++s) {
+        const StackBound b = stackBound(p.word(s), p.height(s), s + 1);
+        sum += b.cost;
+        longRuns[s] = b.longRuns;
+    }
+    return sum + crossedRuns(longRuns, p.colors());
 }
 
-bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& cache) {
+namespace {
+
+// Calls visit(move, src, dst) on the moves of p that lower the bound, with what the two stacks
+// are after the move, until a call returns true; returns whether one did.
+template <class Visit>
+bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+                    StackBoundCache& cache, Visit visit) {
     const int n = p.colors();
     const int rows = p.rows();
     unsigned topMask[kMaxColors + 1] = {};
-    for (int s = 0; s < n; ++s) topMask[p.top(s)] |= 1u << s;
+    unsigned anyLong = 0;
+    for (int s = 0; s < n; ++s) {
+        topMask[p.top(s)] |= 1u << s;
+        anyLong |= longRuns[s];
+    }
+    const int crossed = anyLong == 0 ? 0 : cache.crossed(longRuns, n);
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
             const int hs = p.height(src);
@@ -44,31 +213,103 @@ bool hasGainingMove(const PackedPosition& p, const int* cost, StackBoundCache& c
             const unsigned fits = topMask[p.block(src, low)] & ~(1u << src);
             if (fits == 0) continue;
             const uint64_t srcWord = p.word(src) & ((uint64_t{1} << (4 * low)) - 1);
-            const int gain = cost[src] - cache.bound(srcWord, low, src + 1);
+            const StackBound srcAfter = cache.bound(srcWord, low, src + 1);
+            // A long run that goes may uncross a pair: one more at most.
+            const int gain =
+                cost[src] - srcAfter.cost + (srcAfter.longRuns != longRuns[src] ? 1 : 0);
             if (gain <= 0) continue;
             const uint64_t moved = p.word(src) >> (4 * low);
             for (unsigned d = fits; d != 0; d &= d - 1) {
                 const int dst = std::countr_zero(d);
                 const int hd = p.height(dst);
                 if (rows - hd < count) continue;
-                const int dstCost =
+                const StackBound dstAfter =
                     cache.bound(p.word(dst) | moved << (4 * hd), hd + count, dst + 1);
-                if (dstCost - cost[dst] < gain) return true;
+                int change = srcAfter.cost - cost[src] + dstAfter.cost - cost[dst];
+                if (srcAfter.longRuns != longRuns[src] || dstAfter.longRuns != longRuns[dst]) {
+                    unsigned after[kMaxStacks];
+                    for (int s = 0; s < n; ++s) after[s] = longRuns[s];
+                    after[src] = srcAfter.longRuns;
+                    after[dst] = dstAfter.longRuns;
+                    change += cache.crossed(after, n) - crossed;
+                }
+                if (change >= 0) continue;
+                const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                                   static_cast<uint8_t>(count)};
+                if (visit(m, srcAfter, dstAfter)) return true;
             }
         }
     return false;
 }
 
-int lookaheadLowerBound(const PackedPosition& p) {
+}  // namespace
+
+bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+                    StackBoundCache& cache) {
+    return anyGainingMove(p, cost, longRuns, cache,
+                          [](const PackedMove&, StackBound, StackBound) { return true; });
+}
+
+bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int bound,
+                    StackBoundCache& cache) {
+    if (bound == 1) return hasGainingMove(p, cost, longRuns, cache);  // the move that gains solves
+    PackedPosition next = p;
+    int nextCost[kMaxStacks];
+    unsigned nextRuns[kMaxStacks];
+    for (int s = 0; s < p.colors(); ++s) {
+        nextCost[s] = cost[s];
+        nextRuns[s] = longRuns[s];
+    }
+    return anyGainingMove(p, cost, longRuns, cache,
+                          [&](const PackedMove& m, StackBound src, StackBound dst) {
+                              next.apply(m);
+                              nextCost[m.src] = src.cost;
+                              nextCost[m.dst] = dst.cost;
+                              nextRuns[m.src] = src.longRuns;
+                              nextRuns[m.dst] = dst.longRuns;
+                              const bool gains = hasGainingMove(next, nextCost, nextRuns, cache);
+                              next.undo(m);
+                              nextCost[m.src] = cost[m.src];
+                              nextCost[m.dst] = cost[m.dst];
+                              nextRuns[m.src] = longRuns[m.src];
+                              nextRuns[m.dst] = longRuns[m.dst];
+                              return gains;
+                          });
+}
+
+namespace {
+
+// The bound of p with one move more where `gains` says no line lowers it.
+template <class Gains>
+int withLookahead(const PackedPosition& p, Gains gains) {
     int cost[kMaxStacks] = {};
+    unsigned longRuns[kMaxStacks] = {};
     int sum = 0;
     for (int s = 0; s < p.colors(); ++s) {
-        cost[s] = stackLowerBound(p.word(s), p.height(s), s + 1);
-        sum += cost[s];
+        const StackBound b = stackBound(p.word(s), p.height(s), s + 1);
+        cost[s] = b.cost;
+        longRuns[s] = b.longRuns;
+        sum += b.cost;
     }
+    sum += crossedRuns(longRuns, p.colors());
     if (sum == 0) return 0;
     StackBoundCache cache;
-    return hasGainingMove(p, cost, cache) ? sum : sum + 1;
+    return gains(cost, longRuns, sum, cache) ? sum : sum + 1;
+}
+
+}  // namespace
+
+int lookaheadLowerBound(const PackedPosition& p) {
+    return withLookahead(p, [&](const int* cost, const unsigned* runs, int, StackBoundCache& c) {
+        return hasGainingMove(p, cost, runs, c);
+    });
+}
+
+int pairLookaheadLowerBound(const PackedPosition& p) {
+    return withLookahead(p,
+                         [&](const int* cost, const unsigned* runs, int sum, StackBoundCache& c) {
+                             return hasGainingPair(p, cost, runs, sum, c);
+                         });
 }
 
 }  // namespace bt

@@ -11,7 +11,8 @@
 // serves one search after another. Positions that a symmetry of the start position maps onto
 // each other share their table entry; positions whose every way out is unsolvable are marked
 // unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
-// in one order only; where no move can lower a position's bound, the position needs a move more.
+// in one order only; where no two moves in a row can lower a position's bound by two, the
+// position needs a move more.
 //
 // A search from a given position explores the same positions in the same order however its
 // work is sliced: all its state lives in this object, and a slice ends only between positions.
@@ -116,7 +117,9 @@ class Deepening {
     // Searches from `root`, with keys under the symmetries of `keys`.
     void reset(const PackedPosition& root, const SymmetricKeys& keys);
     int rootBound() const { return frames_[0].bound; }  // the static bound
-    bool rootGains() { return hasGainingMove(pos_, cost_, stackBounds_); }
+    bool rootGains() {
+        return hasGainingPair(pos_, cost_, longRuns_, frames_[0].bound, stackBounds_);
+    }
     PositionKey rootKey() const { return keys_.key(); }
     // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.
     void startPass(int threshold, int known);
@@ -130,11 +133,20 @@ class Deepening {
     void clearPositions() { positions_ = 0; }
 
   private:
+    // The two stacks after a move (what they add to the bound, their long runs), and the
+    // cycles of long runs it leaves.
+    struct Child {
+        uint16_t srcRuns = 0;
+        uint16_t dstRuns = 0;
+        uint8_t srcCost = 0;
+        uint8_t dstCost = 0;
+        uint8_t crossed = 0;
+    };
+
     struct Frame {
         PackedMove move[kMaxPositionMoves];
         uint8_t childBound[kMaxPositionMoves];
-        uint8_t srcCost[kMaxPositionMoves];  // what the two stacks add to the bound after it
-        uint8_t dstCost[kMaxPositionMoves];
+        Child child[kMaxPositionMoves];
         PositionKey childKey[kMaxPositionMoves];
         // Proven: the moves that solve this position by way of move k, at least (once k is done).
         int16_t via[kMaxPositionMoves];
@@ -144,6 +156,7 @@ class Deepening {
         int next = 0;
         int minExceed = kNone;
         int bound = 0;        // the position's static lower bound
+        int crossed = 0;      // the cycles of long runs in it (crossedRuns)
         int known = 0;        // its lower bound when it was entered: static or learnt
         int back = kNone;     // moves that solve it by way of the position before it, at least
         int skipped = kNone;  // the same by way of the moves left to the other order, at least
@@ -152,8 +165,8 @@ class Deepening {
     };
 
     void generate(Frame& f);
-    bool childGains(const PackedMove& m, int srcCost, int dstCost);
-    void applyMove(const PackedMove& m, int depth, int srcCost, int dstCost);
+    bool childGains(const PackedMove& m, int bound, const Child& c);
+    void applyMove(const PackedMove& m, int depth, const Child& c);
     void undoMove(const PackedMove& m, int depth);
 
     TranspositionTable* table_ = nullptr;
@@ -161,7 +174,8 @@ class Deepening {
     SymmetricKeys keys_;
     StackBoundCache stackBounds_;
     int cost_[kMaxStacks] = {};
-    int savedCost_[kMoveListSize + 2][2] = {};
+    unsigned longRuns_[kMaxStacks] = {};
+    StackBound saved_[kMoveListSize + 2][2] = {};
     int threshold_ = 0;
     int depth_ = 0;
     int lineLength_ = 0;
@@ -404,7 +418,7 @@ void Deepening::generate(Frame& f) {
             if (fits == 0) continue;
             const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
             const uint64_t moved = pos_.word(src) >> (4 * low);
-            const int srcCost = stackBounds_.bound(srcWord, low, src + 1);
+            const StackBound srcAfter = stackBounds_.bound(srcWord, low, src + 1);
             for (int step = 1; step < n; ++step) {
                 const int dst = src + step < n ? src + step : src + step - n;
                 if ((fits >> dst & 1u) == 0) continue;
@@ -425,14 +439,25 @@ void Deepening::generate(Frame& f) {
                         continue;
                     }
                 }
-                const int dstCost =
+                const StackBound dstAfter =
                     stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
+                int crossed = f.crossed;
+                if (srcAfter.longRuns != longRuns_[src] || dstAfter.longRuns != longRuns_[dst]) {
+                    unsigned after[kMaxStacks];
+                    for (int s = 0; s < n; ++s) after[s] = longRuns_[s];
+                    after[src] = srcAfter.longRuns;
+                    after[dst] = dstAfter.longRuns;
+                    crossed = stackBounds_.crossed(after, n);
+                }
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                              static_cast<uint8_t>(count)};
                 f.childBound[k] =
-                    static_cast<uint8_t>(f.bound - cost_[src] - cost_[dst] + srcCost + dstCost);
-                f.srcCost[k] = static_cast<uint8_t>(srcCost);
-                f.dstCost[k] = static_cast<uint8_t>(dstCost);
+                    static_cast<uint8_t>(f.bound - f.crossed - cost_[src] - cost_[dst] +
+                                         srcAfter.cost + dstAfter.cost + crossed);
+                f.child[k] = {static_cast<uint16_t>(srcAfter.longRuns),
+                              static_cast<uint16_t>(dstAfter.longRuns),
+                              static_cast<uint8_t>(srcAfter.cost),
+                              static_cast<uint8_t>(dstAfter.cost), static_cast<uint8_t>(crossed)};
                 ++k;
             }
         }
@@ -440,19 +465,16 @@ void Deepening::generate(Frame& f) {
     for (int i = 1; i < k; ++i) {
         const PackedMove m = f.move[i];
         const uint8_t b = f.childBound[i];
-        const uint8_t sc = f.srcCost[i];
-        const uint8_t dc = f.dstCost[i];
+        const Child c = f.child[i];
         int j = i;
         for (; j > 0 && f.childBound[j - 1] > b; --j) {
             f.move[j] = f.move[j - 1];
             f.childBound[j] = f.childBound[j - 1];
-            f.srcCost[j] = f.srcCost[j - 1];
-            f.dstCost[j] = f.dstCost[j - 1];
+            f.child[j] = f.child[j - 1];
         }
         f.move[j] = m;
         f.childBound[j] = b;
-        f.srcCost[j] = sc;
-        f.dstCost[j] = dc;
+        f.child[j] = c;
     }
     f.count = k;
     for (int i = 0; i < k; ++i)
@@ -468,34 +490,42 @@ void Deepening::generate(Frame& f) {
     }
 }
 
-// Whether some move after m lowers the bound (hasGainingMove), the keys left alone.
-bool Deepening::childGains(const PackedMove& m, int srcCost, int dstCost) {
-    const int savedSrc = cost_[m.src];
-    const int savedDst = cost_[m.dst];
+// Whether two moves after m lower its child's bound (hasGainingPair), the keys left alone.
+bool Deepening::childGains(const PackedMove& m, int bound, const Child& c) {
+    const StackBound src{cost_[m.src], longRuns_[m.src]};
+    const StackBound dst{cost_[m.dst], longRuns_[m.dst]};
     pos_.apply(m);
-    cost_[m.src] = srcCost;
-    cost_[m.dst] = dstCost;
-    const bool gains = hasGainingMove(pos_, cost_, stackBounds_);
-    cost_[m.src] = savedSrc;
-    cost_[m.dst] = savedDst;
+    cost_[m.src] = c.srcCost;
+    longRuns_[m.src] = c.srcRuns;
+    cost_[m.dst] = c.dstCost;
+    longRuns_[m.dst] = c.dstRuns;
+    const bool gains = hasGainingPair(pos_, cost_, longRuns_, bound, stackBounds_);
+    cost_[m.src] = src.cost;
+    longRuns_[m.src] = src.longRuns;
+    cost_[m.dst] = dst.cost;
+    longRuns_[m.dst] = dst.longRuns;
     pos_.undo(m);
     return gains;
 }
 
-void Deepening::applyMove(const PackedMove& m, int depth, int srcCost, int dstCost) {
+void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
     keys_.toggle(pos_, m);
     pos_.apply(m);
-    savedCost_[depth][0] = cost_[m.src];
-    savedCost_[depth][1] = cost_[m.dst];
-    cost_[m.src] = srcCost;
-    cost_[m.dst] = dstCost;
+    saved_[depth][0] = {cost_[m.src], longRuns_[m.src]};
+    saved_[depth][1] = {cost_[m.dst], longRuns_[m.dst]};
+    cost_[m.src] = c.srcCost;
+    longRuns_[m.src] = c.srcRuns;
+    cost_[m.dst] = c.dstCost;
+    longRuns_[m.dst] = c.dstRuns;
 }
 
 void Deepening::undoMove(const PackedMove& m, int depth) {
     pos_.undo(m);
     keys_.toggle(pos_, m);
-    cost_[m.src] = savedCost_[depth][0];
-    cost_[m.dst] = savedCost_[depth][1];
+    cost_[m.src] = saved_[depth][0].cost;
+    longRuns_[m.src] = saved_[depth][0].longRuns;
+    cost_[m.dst] = saved_[depth][1].cost;
+    longRuns_[m.dst] = saved_[depth][1].longRuns;
 }
 
 void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
@@ -505,10 +535,13 @@ void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
     depth_ = 0;
     int h = 0;
     for (int s = 0; s < root.colors(); ++s) {
-        cost_[s] = stackLowerBound(root.word(s), root.height(s), s + 1);
-        h += cost_[s];
+        const StackBound b = stackBound(root.word(s), root.height(s), s + 1);
+        cost_[s] = b.cost;
+        longRuns_[s] = b.longRuns;
+        h += b.cost;
     }
-    frames_[0].bound = h;
+    frames_[0].crossed = crossedRuns(longRuns_, root.colors());
+    frames_[0].bound = h + frames_[0].crossed;
 }
 
 // Starts at the root (where a pass ends, and where reset() leaves the search).
@@ -551,18 +584,20 @@ Deepening::Step Deepening::run(int64_t& budget) {
                 f.via[i] = static_cast<int16_t>(1 + bound);
                 continue;
             }
-            // A child on the threshold from which no move lowers the bound needs a move more.
+            // A child on the threshold from which no two moves lower the bound by two needs a move
+            // more.
             if (bound == childBound && g + bound == threshold_ &&
-                !childGains(m, f.srcCost[i], f.dstCost[i])) {
+                !childGains(m, childBound, f.child[i])) {
                 f.minExceed = std::min(f.minExceed, g + bound + 1);
                 f.via[i] = static_cast<int16_t>(2 + bound);
                 continue;
             }
-            applyMove(m, depth_, f.srcCost[i], f.dstCost[i]);
+            applyMove(m, depth_, f.child[i]);
             path_[depth_] = m;
             ++depth_;
             Frame& c = frames_[depth_];
             c.bound = childBound;
+            c.crossed = f.child[i].crossed;
             c.known = bound;
             c.key = key;
             c.positionsAtEntry = positions_;

@@ -11,7 +11,7 @@ namespace bt {
 
 inline constexpr std::size_t kDefaultShortestMemory = std::size_t{512} << 20;
 // Positions per slice: about 10 to 20 ms on the 2-core development machine.
-inline constexpr int64_t kShortestSliceBudget = 50'000;
+inline constexpr int64_t kShortestSliceBudget = 25'000;
 
 enum class ShortestGoal : uint8_t {
     shortest,  // a shortest line, proven

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "breadth_first.h"
@@ -128,6 +129,43 @@ int fewestMoves(PackedPosition& p, int most) {
     return -1;
 }
 
+struct Sample {
+    PackedPosition p;
+    int fewest;  // moves left
+};
+
+// Positions of level 4 near a shortest line, with their fewest moves left: those on the line
+// from its 25th move on, and one a move beside each (where that is still solved within 15).
+const std::vector<Sample>& levelFourSamples() {
+    static const std::vector<Sample> samples = [] {
+        std::vector<Sample> out;
+        ShortestSearch search(std::size_t{64} << 20);
+        Game g = newGame(4);
+        search.start(g);
+        while (search.run() == ShortestOutcome::searching) {
+        }
+        if (search.line().length != 37) return out;  // the tests then find too few
+        uint64_t seed = 0x9e3779b97f4a7c15ULL;
+        for (int k = 1; k <= 37; ++k) {
+            const Move& m = search.line().moves[k];
+            applyMove(g, m.src, m.dst, m.count, Direction::forward);
+            if (k < 25) continue;
+            PackedPosition p = PackedPosition::fromGame(g);
+            PackedMove moves[kMaxPositionMoves];
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            PackedPosition beside = p;
+            const int count = p.legalMoves(moves);  // none once solved
+            if (count > 0) beside.apply(moves[(seed >> 33) % static_cast<uint64_t>(count)]);
+            for (PackedPosition* q : {&p, &beside}) {
+                const int fewest = fewestMoves(*q, 15);
+                if (fewest >= 0) out.push_back({*q, fewest});
+            }
+        }
+        return out;
+    }();
+    return samples;
+}
+
 // The bound with one move more where no move lowers the plain one: never above the fewest moves
 // left on every position of levels 1 to 3 and on positions of level 4 near a shortest line.
 TEST(LowerBound, OneMoreWhereNoMoveGainsNeverOverestimates) {
@@ -156,42 +194,192 @@ TEST(LowerBound, OneMoreWhereNoMoveGainsNeverOverestimates) {
     }
     EXPECT_GT(raised, 0);
 
-    ShortestSearch search(std::size_t{64} << 20);
-    Game g = newGame(4);
-    search.start(g);
-    while (search.run() == ShortestOutcome::searching) {
-    }
-    ASSERT_EQ(search.line().length, 37);
-    int checked = 0;
-    uint64_t seed = 0x9e3779b97f4a7c15ULL;
-    for (int k = 1; k <= 37; ++k) {
-        const Move& m = search.line().moves[k];
-        applyMove(g, m.src, m.dst, m.count, Direction::forward);
-        if (k < 25) continue;
-        // The position on the line, and one a move beside it.
-        PackedPosition p = PackedPosition::fromGame(g);
-        PackedMove moves[kMaxPositionMoves];
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        PackedPosition beside = p;
-        const int count = p.legalMoves(moves);  // none once solved
-        if (count > 0) beside.apply(moves[(seed >> 33) % static_cast<uint64_t>(count)]);
-        for (PackedPosition* q : {&p, &beside}) {
-            const int fewest = fewestMoves(*q, 15);
-            if (fewest < 0) continue;
-            ++checked;
-            EXPECT_LE(lookaheadLowerBound(*q), fewest);
-        }
-    }
-    EXPECT_GE(checked, 13);
+    const std::vector<Sample>& samples = levelFourSamples();
+    EXPECT_GE(samples.size(), 13u);
+    for (const Sample& s : samples) EXPECT_LE(lookaheadLowerBound(s.p), s.fewest);
 }
 
+// The bound with one move more where no two moves in a row lower the plain one by two: never
+// above the fewest moves left on the same positions, and sharper than one move ahead on some.
+TEST(LowerBound, OneMoreWhereNoTwoMovesGainNeverOverestimates) {
+    int sharper = 0;
+    for (int level = 1; level <= 3; ++level) {
+        const test::ReachableSet& set = sets().level[level];
+        for (size_t i = 0; i < set.positions.size(); ++i) {
+            const PackedPosition p = PackedPosition::fromGame(gameWith(level, set.positions[i]));
+            const int plain = lowerBound(p);
+            const int bound = pairLookaheadLowerBound(p);
+            if (set.toGoal[i] >= 0) {
+                ASSERT_LE(bound, set.toGoal[i]);
+            }
+            // One more exactly where no line of two moves ends two lower (or one solves p).
+            bool gains = plain == 0;
+            PackedMove moves[kMaxPositionMoves];
+            const int count = p.legalMoves(moves);
+            for (int k = 0; k < count && !gains; ++k) {
+                PackedPosition q = p;
+                q.apply(moves[k]);
+                const int after = lowerBound(q);
+                if (after != plain - 1) continue;
+                gains = after == 0;
+                PackedMove next[kMaxPositionMoves];
+                const int nextCount = q.legalMoves(next);
+                for (int j = 0; j < nextCount && !gains; ++j) {
+                    PackedPosition r = q;
+                    r.apply(next[j]);
+                    gains = lowerBound(r) == plain - 2;
+                }
+            }
+            ASSERT_EQ(bound, gains ? plain : plain + 1);
+            sharper += bound > lookaheadLowerBound(p);
+        }
+    }
+    EXPECT_GT(sharper, 0);
+
+    for (const Sample& s : levelFourSamples()) EXPECT_LE(pairLookaheadLowerBound(s.p), s.fewest);
+}
+
+// Small positions where the own-colour runs, crossed long runs or the look two moves ahead make
+// the bound sharper than runs alone and one move ahead (`runsOnly`, for the record), and one where
+// a lone own block must add nothing; the fewest moves are breadth-first search's.
+TEST(LowerBound, SharperOnSmallPositions) {
+    struct Case {
+        int level;
+        test::Stacks stacks;  // bottom block in the lowest four bits
+        int runsOnly;
+        int bound;  // pairLookaheadLowerBound
+        int fewest;
+    } const cases[] = {
+        // Two ones above a two in stack 1 leave and come back: 4, as few as there are.
+        {2, {0x112, 0x22, 0x1333, 0x444}, 3, 4, 4},
+        // A lone one above a two may ride along with it: nothing added.
+        {1, {0x12, 0x2, 0x133}, 3, 3, 3},
+        // Two fours above a three in stack 4.
+        {2, {0x2, 0x31, 0x421, 0x443321}, 10, 11, 14},
+        // No two moves in a row lower the bound by two.
+        {2, {0x2, 0x4331, 0x4421, 0x321}, 10, 11, 16},
+        // Both: fives above in stack 5, and no gaining pair after that.
+        {3, {0x445, 0x233451, 0x12, 0x23, 0x5511234}, 16, 18, 22},
+        // Stack 2 holds two threes and stack 3 two twos: one of the runs leaves for nothing.
+        {3, {0x445, 0x233451, 0x1223, 0x0, 0x5511234}, 14, 17, 18},
+        // Twos above in stack 1, threes in 2, ones in 3: a cycle of three, 6 as few as there are.
+        {3, {0x221, 0x3322, 0x1133, 0x514444, 0x555}, 5, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const Game g = gameWith(c.level, c.stacks);
+        const PackedPosition p = PackedPosition::fromGame(g);
+        const int fewest = test::exploreAll(g).toGoal[0];
+        EXPECT_EQ(fewest, c.fewest);
+        EXPECT_EQ(pairLookaheadLowerBound(p), c.bound);
+        EXPECT_LE(c.bound, fewest);
+    }
+}
+
+// The most cycles without an arc in common, by trying every set of simple cycles.
+int mostCyclesByTrial(const std::vector<std::vector<std::pair<int, int>>>& cycles, size_t from,
+                      std::vector<std::vector<bool>>& used) {
+    int best = 0;
+    for (size_t i = from; i < cycles.size(); ++i) {
+        bool free = true;
+        for (const auto& [a, b] : cycles[i]) free = free && !used[a][b];
+        if (!free) continue;
+        for (const auto& [a, b] : cycles[i]) used[a][b] = true;
+        best = std::max(best, 1 + mostCyclesByTrial(cycles, i + 1, used));
+        for (const auto& [a, b] : cycles[i]) used[a][b] = false;
+    }
+    return best;
+}
+
+// Crossed long runs: the most cycles without an arc in common, on random graphs of up to nine
+// stacks, with and without the cache, against trying every set of cycles.
+TEST(LowerBound, CrossedRunsAreTheMostCyclesWithoutACommonArc) {
+    StackBoundCache cache;
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(seed >> 33);
+    };
+    int withLongCycles = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int n = 3 + static_cast<int>(next() % 7);
+        const unsigned percent = 10 + next() % 20;
+        unsigned arcs[kMaxStacks] = {};
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b)
+                if (a != b && next() % 100 < percent) arcs[a] |= 1u << b;
+        // Every simple cycle, from its least stack.
+        std::vector<std::vector<std::pair<int, int>>> cycles;
+        std::vector<int> path;
+        auto extend = [&](auto& self, int at) -> void {
+            for (int b = path[0]; b < n; ++b) {
+                if ((arcs[at] >> b & 1u) == 0) continue;
+                if (b == path[0]) {
+                    std::vector<std::pair<int, int>> c;
+                    for (size_t i = 0; i < path.size(); ++i)
+                        c.push_back({path[i], i + 1 < path.size() ? path[i + 1] : path[0]});
+                    cycles.push_back(c);
+                } else if (std::find(path.begin(), path.end(), b) == path.end()) {
+                    path.push_back(b);
+                    self(self, b);
+                    path.pop_back();
+                }
+            }
+        };
+        for (int a = 0; a < n; ++a) {
+            path = {a};
+            extend(extend, a);
+        }
+        if (cycles.size() > 40) continue;  // trying every set takes too long
+        std::vector<std::vector<bool>> used(n, std::vector<bool>(n, false));
+        const int expected = mostCyclesByTrial(cycles, 0, used);
+        ASSERT_EQ(crossedRuns(arcs, n), expected) << trial;
+        ASSERT_EQ(cache.crossed(arcs, n), expected) << trial;
+        int twoArcs = 0;
+        for (const auto& c : cycles) twoArcs += c.size() == 2;
+        withLongCycles += expected > twoArcs;  // the answer needs a longer cycle
+    }
+    EXPECT_GT(withLongCycles, 300);
+}
+
+// Positions of games of random moves on the larger levels: the bound falls by one at most a move,
+// which the look two moves ahead relies on.
+TEST(LowerBound, FallsByAtMostOnePerMoveInRandomGamesOfLevelsFourToSeven) {
+    uint64_t seed = 777;
+    int crossed = 0;
+    for (int level = 4; level <= 7; ++level)
+        for (int game = 0; game < 20; ++game) {
+            PackedPosition p = PackedPosition::fromGame(newGame(level));
+            for (int step = 0; step < 60; ++step) {
+                PackedMove moves[kMaxPositionMoves];
+                const int count = p.legalMoves(moves);
+                if (count == 0) break;
+                const int bound = lowerBound(p);
+                unsigned longRuns[kMaxStacks] = {};
+                for (int s = 0; s < p.colors(); ++s)
+                    longRuns[s] = stackBound(p.word(s), p.height(s), s + 1).longRuns;
+                crossed += crossedRuns(longRuns, p.colors()) > 0;
+                for (int k = 0; k < count; ++k) {
+                    PackedPosition q = p;
+                    q.apply(moves[k]);
+                    ASSERT_GE(lowerBound(q), bound - 1);
+                }
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                p.apply(moves[(seed >> 33) % static_cast<uint64_t>(count)]);
+            }
+        }
+    EXPECT_GT(crossed, 100);
+}
+
+// Own-colour runs of two or more above another colour cost one move more: they leave and come back.
 TEST(LowerBound, RunsOfOneColourCostHalfTheirLength) {
     struct Case {
         std::vector<int> blocks;  // bottom first, on stack 1 (own colour 1)
         int bound;
     } const cases[] = {
-        {{}, 0},           {{1, 1}, 0}, {{2}, 1},          {{2, 2}, 1},       {{2, 2, 2}, 2},
-        {{1, 2, 2, 2}, 2}, {{2, 1}, 2}, {{1, 3, 1, 1}, 2}, {{2, 3, 3, 2}, 3},
+        {{}, 0},           {{1, 1}, 0},       {{2}, 1},          {{2, 2}, 1},
+        {{2, 2, 2}, 2},    {{1, 2, 2, 2}, 2}, {{2, 1}, 2},       {{1, 3, 1, 1}, 3},
+        {{2, 3, 3, 2}, 3}, {{2, 1, 1, 1}, 4}, {{2, 1, 3, 1}, 4}, {{2, 1, 1, 3, 1, 1}, 6},
     };
     for (const Case& c : cases) {
         uint64_t word = 0;

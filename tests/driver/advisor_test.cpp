@@ -37,15 +37,15 @@ class AdvisorTest : public QObject {
   private slots:
     void initTestCase() { qRegisterMetaType<AdvisorAnswer>(); }
 
-    // Level 4 from its start: its shortest line of 37 moves is proven after about 250000
-    // positions, the first line is found after about 120000.
+    // Level 4 from its start: its shortest line of 37 moves is proven after about 150000
+    // positions, the first line is found after about 116000.
     void hintWordsByWhatWasFound_data() {
         QTest::addColumn<qint64>("positions");
         QTest::addColumn<QString>("pattern");
         QTest::newRow("proven") << qint64{2'000'000}
                                 << "^hint \\(shortest\\): \\d blocks? from stack \\d to stack \\d$";
         QTest::newRow("best found")
-            << qint64{200'000}
+            << qint64{130'000}
             << "^hint \\(best line found, 37 moves\\): \\d blocks? from stack \\d to stack \\d$";
         QTest::newRow("none") << qint64{20'000} << "^no hint found in time$";
     }
