@@ -1,6 +1,6 @@
 // The lower bound: runs of one colour above the home runs, each costing half its length, own-colour
-// runs above other colours one more, crossed long runs of two stacks one more, and one move more
-// where no move, or no two moves, can lower that.
+// runs above other colours one more, each cycle of long runs across stacks one more, and one move
+// more where no move, or no two moves, can lower that.
 #include "lower_bound.h"
 
 #include <algorithm>
