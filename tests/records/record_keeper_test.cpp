@@ -269,14 +269,14 @@ class RecordKeeperTest : public QObject {
                                 << "new best for level 3: 28 moves; the fewest possible is 26"
                                 << "26";
         QTest::newRow("bound only")
-            << 6 << 70 << int(Offer::kept)
-            << "new best for level 6: 70 moves; the fewest possible is at least 66"
-            << "at least 66 (best line known: 72)";
-        QTest::newRow("not written")
-            << 7 << 95 << int(Offer::writeFailed)
-            << "new best for level 7: 95 moves; the fewest possible is at least 80 (not kept: "
-               "the records file cannot be written)"
+            << 7 << 95 << int(Offer::kept)
+            << "new best for level 7: 95 moves; the fewest possible is at least 80"
             << "at least 80 (best line known: 91)";
+        QTest::newRow("not written")
+            << 6 << 70 << int(Offer::writeFailed)
+            << "new best for level 6: 70 moves; the fewest possible is 68 (not kept: "
+               "the records file cannot be written)"
+            << "68";
     }
     void noticeTexts() {
         QFETCH(int, level);
