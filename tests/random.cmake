@@ -7,4 +7,7 @@ if(TARGET bricktowers_window)
     # five minutes a function, which a sanitizer build on a busy machine may need.
     set_tests_properties(random_play_test PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")
+    # The longest test by far: a parallel run starts it first, so that the others run beside it
+    # instead of leaving it alone at the end.
+    set_tests_properties(random_play_test PROPERTIES COST 10000)
 endif()
