@@ -216,10 +216,12 @@ class ShortestSearch::Impl {
     ShortestOutcome run(int64_t budget);
     bool writeLine(Game& g) const;
 
-    // `preparing`: the table is cleared a piece per slice before the search proper begins.
+    // `preparing`: the table is cleared a piece per slice between the beams and the deepening.
     enum class Phase { preparing, beam, deepening, done };
 
-    void begin();
+    bool askTable();
+    void startBeams();
+    void endBeams();
     void startPass();
     bool endPass();
     void finish(ShortestOutcome o);
@@ -344,15 +346,22 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
         return;
     }
     outcome_ = ShortestOutcome::searching;
-    if (!table_.ready()) {
-        phase_ = Phase::preparing;
-        return;
+    // A large table takes seconds to clear; the beams need none of it, so they find a line
+    // first and the table is asked once it is ready.
+    if (table_.ready()) {
+        if (!askTable()) return;
+    } else {
+        lowerBound_ = main_.rootGains() ? h : h + 1;
+        if (lowerBound_ > remaining_) {
+            finish(ShortestOutcome::noSolution);
+            return;
+        }
     }
-    begin();
+    startBeams();
 }
 
-// The part of a start that asks the table.
-void ShortestSearch::Impl::begin() {
+// The part of a start that asks the table; false when that ends the search.
+bool ShortestSearch::Impl::askTable() {
     const int h = main_.rootBound();
     // The structural test catches too few positions deep in a search to pay for itself there,
     // but costs next to nothing once per search and ends a search at a parked-up position at once.
@@ -360,13 +369,17 @@ void ShortestSearch::Impl::begin() {
     if (learnt == kUnsolvable) {
         lowerBound_ = kUnsolvable;
         finish(ShortestOutcome::noSolution);
-        return;
+        return false;
     }
     lowerBound_ = std::max(main_.rootGains() ? h : h + 1, learnt);
     if (lowerBound_ > remaining_) {
         finish(ShortestOutcome::noSolution);
-        return;
+        return false;
     }
+    return true;
+}
+
+void ShortestSearch::Impl::startBeams() {
     beamTry_ = 0;
     beam_.start(root_, remaining_,
                 goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0);
@@ -376,6 +389,20 @@ void ShortestSearch::Impl::begin() {
 void ShortestSearch::Impl::finish(ShortestOutcome o) {
     outcome_ = o;
     phase_ = Phase::done;
+}
+
+// The beams are done and the table is ready: a line as short as the bound ends the search;
+// iterative deepening follows for the shortest line, one pass to the limit for any line.
+void ShortestSearch::Impl::endBeams() {
+    if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
+        finish(ShortestOutcome::shortest);
+        return;
+    }
+    threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
+    phase_ = Phase::deepening;
+    startPass();
+    passCredit_ = 2 * beam_.positions();
+    anyBeamWidth_ = 2 * kAnyLineBeamWidth;
 }
 
 void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
@@ -673,7 +700,7 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
             // Clearing a kilobyte takes about as long as looking at a position.
             const int64_t step = std::min<int64_t>(budget, kClearStep);
             budget -= step;
-            if (table_.clearSome(static_cast<std::size_t>(step) << 10)) begin();
+            if (table_.clearSome(static_cast<std::size_t>(step) << 10) && askTable()) endBeams();
             continue;
         }
         if (phase_ == Phase::deepening && goal_ == ShortestGoal::shortest && !helpers_.empty()) {
@@ -700,16 +727,11 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
                             static_cast<uint64_t>(beamTry_));
                 continue;
             }
-            if (line_.length > 0 && fixed_ + lowerBound_ >= line_.length) {
-                finish(ShortestOutcome::shortest);
-                break;
+            if (table_.ready()) {
+                endBeams();
+            } else {
+                phase_ = Phase::preparing;
             }
-            // Iterative deepening for the shortest line; one pass to the limit for any line.
-            threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
-            phase_ = Phase::deepening;
-            startPass();
-            passCredit_ = 2 * beam_.positions();
-            anyBeamWidth_ = 2 * kAnyLineBeamWidth;
         } else if (goal_ == ShortestGoal::anyLine) {
             searchAnyLine(budget);
         } else {

@@ -260,20 +260,28 @@ TEST(ShortestSearch, StartsThatNeedNoSearch) {
     EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
 }
 
-// A level that needs a large table has it cleared by the first slices, a piece each, so that a
-// search asked to stop (a closing window) never waits for the whole table; the answer is the same.
-TEST(ShortestSearch, ALargeTableIsMadeReadyOverSeveralSlices) {
+// A level that needs a large table has it cleared by slices, a piece each, so that a search asked
+// to stop (a closing window) never waits for the whole table; the beams, which need no table, have
+// a line on hand before that. The answer is the same.
+TEST(ShortestSearch, ALargeTableIsMadeReadyOverSeveralSlicesAfterALineIsFound) {
     ShortestSearch search(std::size_t{256} << 20, 1);
     search.start(newGame(6));
     EXPECT_EQ(search.outcome(), ShortestOutcome::searching);
     EXPECT_GT(search.lowerBound(), 0);  // the bound of the position itself is known at once
     int slices = 0;
-    while (search.positions() == 0 && slices < 1000) {
+    while (search.line().length == 0 && slices < 1000) {
         search.run(kShortestSliceBudget);
         ++slices;
     }
-    EXPECT_GT(slices, 2);
-    EXPECT_GT(search.positions(), 0);
+    ASSERT_GT(search.line().length, 0);
+    const int64_t atLine = search.positions();
+    int clearing = 0;
+    while (search.positions() == atLine && clearing < 1000) {
+        search.run(kShortestSliceBudget);
+        ++clearing;
+    }
+    EXPECT_GT(clearing, 2);  // slices that only clear a piece of the table
+    EXPECT_EQ(search.outcome(), ShortestOutcome::searching);
     // Level 1 takes a table of another size again, and still agrees with breadth-first search.
     search.start(newGame(1));
     EXPECT_EQ(runToEnd(search), ShortestOutcome::shortest);
