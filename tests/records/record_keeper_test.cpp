@@ -270,8 +270,8 @@ class RecordKeeperTest : public QObject {
                                 << "26";
         QTest::newRow("bound only")
             << 7 << 95 << int(Offer::kept)
-            << "new best for level 7: 95 moves; the fewest possible is at least 80"
-            << "at least 80 (best line known: 91)";
+            << "new best for level 7: 95 moves; the fewest possible is at least 83"
+            << "at least 83 (best line known: 91)";
         QTest::newRow("not written")
             << 6 << 70 << int(Offer::writeFailed)
             << "new best for level 6: 70 moves; the fewest possible is 68 (not kept: "
