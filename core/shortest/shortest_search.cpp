@@ -347,25 +347,19 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     }
     outcome_ = ShortestOutcome::searching;
     // A large table takes seconds to clear; the beams need none of it, so they find a line
-    // first and the table is asked once it is ready.
-    if (table_.ready()) {
-        if (!askTable()) return;
-    } else {
-        lowerBound_ = main_.rootGains() ? h : h + 1;
-        if (lowerBound_ > remaining_) {
-            finish(ShortestOutcome::noSolution);
-            return;
-        }
-    }
-    startBeams();
+    // first and the table is asked again once it is ready.
+    if (askTable()) startBeams();
 }
 
-// The part of a start that asks the table; false when that ends the search.
+// The part of a start that asks the table (while it is being cleared, only the root's own
+// bound counts); false when that ends the search.
 bool ShortestSearch::Impl::askTable() {
     const int h = main_.rootBound();
     // The structural test catches too few positions deep in a search to pay for itself there,
     // but costs next to nothing once per search and ends a search at a parked-up position at once.
-    const int learnt = provablyUnsolvable(root_) ? kUnsolvable : table_.bound(keys_.key());
+    const int learnt = provablyUnsolvable(root_) ? kUnsolvable
+                       : table_.ready()          ? table_.bound(keys_.key())
+                                                 : 0;
     if (learnt == kUnsolvable) {
         lowerBound_ = kUnsolvable;
         finish(ShortestOutcome::noSolution);
