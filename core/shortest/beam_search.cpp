@@ -3,6 +3,7 @@
 #include "beam_search.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "lower_bound.h"
 #include "position_key.h"
@@ -22,6 +23,18 @@ uint64_t keyOf(const PackedPosition& p) {
         h ^= h >> 29;
     }
     return h | 1;  // 0 marks a free entry of the seen table
+}
+
+// Blocks of p that are not in their stack's home run.
+int blocksAstray(const PackedPosition& p) {
+    int astray = 0;
+    for (int s = 0; s < p.colors(); ++s) {
+        const uint64_t differs =
+            p.word(s) ^ (static_cast<uint64_t>(s + 1) * 0x1111'1111'1111'1111ULL);
+        const int home = differs == 0 ? 16 : std::countr_zero(differs) / 4;
+        astray += std::max(0, p.height(s) - home);
+    }
+    return astray;
 }
 
 }  // namespace
@@ -53,8 +66,10 @@ BeamSearch::BeamSearch(std::size_t memoryBytes) {
 
 BeamSearch::~BeamSearch() = default;
 
-void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint64_t seed) {
+void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint64_t seed,
+                       BeamOrder order) {
     width_ = std::clamp(width, 1, capacity_);
+    order_ = order;
     candidateCap_ = kCandidatesPerSlot * width_;
     seed_ = seed;
     maxDepth_ = std::min(maxDepth, kDepths - 1);
@@ -117,15 +132,22 @@ bool BeamSearch::expand(int64_t& budget) {
                 return true;
             }
             const uint64_t key = keyOf(p);
-            p.undo(moves[i]);
-            if (seen(key)) continue;
+            if (seen(key)) {
+                p.undo(moves[i]);
+                continue;
+            }
             remember(key);
-            if (candidateCount_ == candidateCap_) select();
-            // Equal bounds are ranked by mixed key bits: a fixed order for one seed.
+            // Ties are ranked by mixed key bits: a fixed order for one seed.
             const uint64_t mixed = (key ^ seed_) * 0x9e3779b97f4a7c15ULL;
-            candidates_[candidateCount_++] = {
-                key, static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48),
-                static_cast<uint32_t>(parent), moves[i]};
+            const uint32_t score =
+                order_ == BeamOrder::bound
+                    ? static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48)
+                    : static_cast<uint32_t>(bound / 3) << 16 |
+                          static_cast<uint32_t>(blocksAstray(p)) << 8 |
+                          static_cast<uint32_t>(mixed >> 56);
+            p.undo(moves[i]);
+            if (candidateCount_ == candidateCap_) select();
+            candidates_[candidateCount_++] = {key, score, static_cast<uint32_t>(parent), moves[i]};
         }
     }
     return true;

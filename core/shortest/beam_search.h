@@ -10,6 +10,18 @@
 
 namespace bt {
 
+// How a beam ranks the positions of a depth, the best kept.
+enum class BeamOrder : uint8_t {
+    // By the lower bound, equal ones in an order fixed by the seed.
+    bound,
+    // By the lower bound in steps of three, and within a step by the blocks still off their home
+    // runs, fewest first; then by the seed. On the larger levels the bound rises and falls by a
+    // move or two as runs split and join, and blocks gone home are the steadier sign of
+    // progress: such beams meet far shorter lines there, though on the smaller levels the bound
+    // alone often meets a shortest one at once.
+    progress,
+};
+
 class BeamSearch {
   public:
     // Fits its largest width to `memoryBytes`, taken here at once.
@@ -19,8 +31,9 @@ class BeamSearch {
     BeamSearch& operator=(const BeamSearch&) = delete;
 
     // A line of at most `maxDepth` moves from `root`, keeping `width` positions per depth (at
-    // most width()); `seed` varies the order among positions of equal bound. Takes no memory.
-    void start(const PackedPosition& root, int maxDepth, int width, uint64_t seed);
+    // most width()), ranked by `order`; `seed` varies the order among positions ranked equal.
+    // Takes no memory.
+    void start(const PackedPosition& root, int maxDepth, int width, uint64_t seed, BeamOrder order);
     // Works on for about `budget` positions; true when it is over (with or without a line).
     bool run(int64_t budget);
 
@@ -52,6 +65,7 @@ class BeamSearch {
     int width_ = 0;
     int candidateCap_ = 0;
     uint64_t seed_ = 0;
+    BeamOrder order_ = BeamOrder::bound;
     std::size_t bytes_ = 0;
     // One block for the arrays below, left uninitialised: the system hands out its pages as a
     // search first writes to them, so a narrow beam takes little of it.

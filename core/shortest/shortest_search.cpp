@@ -77,7 +77,8 @@ constexpr int64_t kClearStep = 4096;
 // tries with another order among equals serve better than one wide beam.
 constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
 // Any line will do: one narrow beam, then the depth-first search that also proves "none", in
-// turns with beams twice as wide each time, up to the widest below. A beam often finds a line
+// turns with beams twice as wide each time, up to the widest below, ranked by progress, which
+// meets lines sooner on the larger levels. A beam often finds a line
 // where the pass to the limit wanders for long; each pass turn is twice as long as the beam
 // before it, so a proof that no line is left takes at most half as long again.
 constexpr int kAnyLineBeamWidth = 256;
@@ -85,7 +86,7 @@ constexpr int kAnyLineWidestBeam = 8192;
 
 // While a best line is longer than the bound, one position in eight goes into shortening it:
 // proofs of the shortest rest of it, from its last few moves backwards, six moves at a time, and
-// beams from its positions.
+// beams from the root and from its positions.
 constexpr int64_t kSearchTurn = 7 * 4096;
 constexpr int64_t kImproveTurn = 4096;
 constexpr int kRestStep = 6;
@@ -229,6 +230,7 @@ class ShortestSearch::Impl {
     ShortestOutcome deepen(int64_t& budget);
     bool improvable() const;
     void vicinity(int64_t& budget);
+    void startVicinityBeam();
     void searchAnyLine(int64_t& budget);
     bool newSuffixTask();
     void improve(int64_t& budget);
@@ -256,6 +258,9 @@ class ShortestSearch::Impl {
     int vicinityFrom_ = 0;    // moves of the line, after the fixed ones, before the beam's root
     int vicinityWidth_ = 0;
     uint64_t vicinitySeed_ = 0;
+    int rootBeamWidth_ = 0;   // of the next beam from the root; 0 once the widest has run
+    int beamFrom_ = 0;        // moves of the line, after the fixed ones, before the beam's root
+    int beamLineLength_ = 0;  // the line's length when the beam began
 
     ShortestGoal goal_ = ShortestGoal::shortest;
     Phase phase_ = Phase::done;
@@ -307,6 +312,7 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     vicinityActive_ = false;
     vicinityLength_ = 0;
     vicinitySeed_ = std::size(kBeamWidths);  // orders the first beams did not try
+    rootBeamWidth_ = kBeamWidths[0];
     fixed_ = g.moveNr - 1;
     line_.length = 0;
     for (int i = 1; i <= fixed_; ++i) line_.moves[i] = g.moveOf(i);
@@ -376,7 +382,8 @@ bool ShortestSearch::Impl::askTable() {
 void ShortestSearch::Impl::startBeams() {
     beamTry_ = 0;
     beam_.start(root_, remaining_,
-                goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0);
+                goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0,
+                BeamOrder::bound);
     phase_ = Phase::beam;
 }
 
@@ -718,7 +725,7 @@ ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
                        ++beamTry_ < static_cast<int>(std::size(kBeamWidths)) &&
                        kBeamWidths[beamTry_ - 1] < beam_.width()) {
                 beam_.start(root_, remaining_, kBeamWidths[beamTry_],
-                            static_cast<uint64_t>(beamTry_));
+                            static_cast<uint64_t>(beamTry_), BeamOrder::bound);
                 continue;
             }
             if (table_.ready()) {
@@ -775,7 +782,7 @@ void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
     }
     if (passCredit_ <= 0 && anyBeamWidth_ > 0) {
         const int width = std::min(anyBeamWidth_, beam_.width());
-        beam_.start(root_, remaining_, width, static_cast<uint64_t>(width));
+        beam_.start(root_, remaining_, width, static_cast<uint64_t>(width), BeamOrder::progress);
         anyBeamWidth_ = width < std::min(kAnyLineWidestBeam, beam_.width()) ? 2 * width : 0;
         anyBeamTurn_ = true;
         return;
@@ -793,28 +800,41 @@ bool ShortestSearch::Impl::improvable() const {
            fixed_ + lowerBound_ < line_.length;
 }
 
-// Narrow beams from the positions of the best line, every fourth one up to its middle, for a
-// shorter rest; wider each round, with another order among equals.
+// Beams ranked by progress for a shorter line: from the root first, wider each time up to the
+// widest, since a first line loses most in its opening; then from the positions of the best line,
+// every fourth one up to its middle, wider each round. Each beam has an order of its own among
+// equals.
+void ShortestSearch::Impl::startVicinityBeam() {
+    const int length = line_.length - fixed_;
+    int from = 0;
+    int width = rootBeamWidth_;
+    if (rootBeamWidth_ > 0) {
+        rootBeamWidth_ = width < beam_.width() ? std::min(2 * width, beam_.width()) : 0;
+    } else {
+        if (vicinityLength_ != line_.length) {
+            vicinityLength_ = line_.length;
+            vicinityFrom_ = -kVicinityStep;
+            vicinityWidth_ = kBeamWidths[0];
+        }
+        vicinityFrom_ += kVicinityStep;
+        if (vicinityFrom_ > length / 2) {
+            vicinityFrom_ = 0;
+            vicinityWidth_ = std::min(2 * vicinityWidth_, beam_.width());
+        }
+        from = vicinityFrom_;
+        width = vicinityWidth_;
+    }
+    beamFrom_ = from;
+    beamLineLength_ = line_.length;
+    PackedPosition p = root_;
+    for (int i = 1; i <= from; ++i) p.apply(toPackedMove(line_.moves[fixed_ + i]));
+    beam_.start(p, length - from - 1, width, vicinitySeed_++, BeamOrder::progress);
+    vicinityActive_ = true;
+}
+
 void ShortestSearch::Impl::vicinity(int64_t& budget) {
     while (budget > 0) {
-        const int length = line_.length - fixed_;
-        if (!vicinityActive_) {
-            if (vicinityLength_ != line_.length) {
-                vicinityLength_ = line_.length;
-                vicinityFrom_ = -kVicinityStep;
-                vicinityWidth_ = kBeamWidths[0];
-            }
-            vicinityFrom_ += kVicinityStep;
-            if (vicinityFrom_ > length / 2) {
-                vicinityFrom_ = 0;
-                vicinityWidth_ = std::min(2 * vicinityWidth_, beam_.width());
-                ++vicinitySeed_;
-            }
-            PackedPosition p = root_;
-            for (int i = 1; i <= vicinityFrom_; ++i) p.apply(toPackedMove(line_.moves[fixed_ + i]));
-            beam_.start(p, length - vicinityFrom_ - 1, vicinityWidth_, vicinitySeed_);
-            vicinityActive_ = true;
-        }
+        if (!vicinityActive_) startVicinityBeam();
         const int64_t before = beam_.positions();
         const bool done = beam_.run(budget);
         const int64_t used = beam_.positions() - before;
@@ -824,10 +844,11 @@ void ShortestSearch::Impl::vicinity(int64_t& budget) {
         vicinityActive_ = false;
         const int rest = beam_.lineLength();
         // A line taken meanwhile has other moves before the beam's root.
-        if (rest > 0 && vicinityLength_ == line_.length && vicinityFrom_ + rest < length) {
+        if (rest > 0 && beamLineLength_ == line_.length &&
+            beamFrom_ + rest < line_.length - fixed_) {
             for (int i = 0; i < rest; ++i)
-                line_.moves[fixed_ + vicinityFrom_ + 1 + i] = toMoveRec(beam_.line()[i]);
-            line_.length = fixed_ + vicinityFrom_ + rest;
+                line_.moves[fixed_ + beamFrom_ + 1 + i] = toMoveRec(beam_.line()[i]);
+            line_.length = fixed_ + beamFrom_ + rest;
             if (fixed_ + lowerBound_ >= line_.length) {
                 finish(ShortestOutcome::shortest);
                 return;

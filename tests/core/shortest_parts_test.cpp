@@ -1,6 +1,6 @@
 // The parts of the shortest-line search on their own: the packed position against the game's
 // rules, the lower bound and the unsolvability test against breadth-first search, the keys of
-// symmetric positions, and the table of learnt bounds.
+// symmetric positions, the table of learnt bounds, and the beams' orders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 
 #include "breadth_first.h"
 #include "core/move_list.h"
+#include "core/proven_minimum.h"
 #include "core/puzzle.h"
+#include "core/shortest/beam_search.h"
 #include "core/shortest/dead_position.h"
 #include "core/shortest/lower_bound.h"
 #include "core/shortest/packed_position.h"
@@ -513,6 +515,30 @@ TEST(TranspositionTable, FitsThePartInUseWithinTheRoomReserved) {
     }
     EXPECT_EQ(table.used(), 0u);
     EXPECT_EQ(table.bound(a), 0);
+}
+
+// Level 6 at the same width and seed: the beam ranked by progress meets a shortest line, the one
+// ranked by the bound alone a longer one; each line is one the rules allow and solves.
+TEST(BeamSearch, RankedByProgressMeetsAShortestLineOfLevelSix) {
+    const PackedPosition root = PackedPosition::fromGame(newGame(6));
+    BeamSearch beam(std::size_t{32} << 20);
+    int length[2] = {};
+    for (const BeamOrder order : {BeamOrder::bound, BeamOrder::progress}) {
+        beam.start(root, kMoveListSize, 4096, 0, order);
+        while (!beam.run(1 << 20)) {
+        }
+        const int n = beam.lineLength();
+        ASSERT_GT(n, 0);
+        PackedPosition p = root;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(p.allows(beam.line()[i])) << i;
+            p.apply(beam.line()[i]);
+        }
+        EXPECT_TRUE(p.solved());
+        length[order == BeamOrder::progress] = n;
+    }
+    EXPECT_EQ(length[1], levelMinimum(6).bestLine);
+    EXPECT_GT(length[0], length[1]);
 }
 
 }  // namespace
