@@ -62,6 +62,7 @@ BeamSearch::BeamSearch(std::size_t memoryBytes) {
     candidates_ = reinterpret_cast<Candidate*>(at += layerBytes);
     steps_ = reinterpret_cast<Step*>(at += candidateBytes);
     seen_ = reinterpret_cast<uint64_t*>(at + stepBytes);
+    bounds_ = std::make_unique<StackBoundCache>();
 }
 
 BeamSearch::~BeamSearch() = default;
@@ -120,19 +121,44 @@ bool BeamSearch::expand(int64_t& budget) {
         if (budget <= 0) return false;
         const int parent = nextParent_++;
         PackedPosition p = layer_[parent];
+        // A move changes two stacks: the child's bound is the parent's with those two, and the
+        // cycles of long runs where the move changes a stack's long runs.
+        const int n = p.colors();
+        StackBound part[kMaxStacks];
+        unsigned runs[kMaxStacks];
+        int sum = 0;
+        for (int s = 0; s < n; ++s) {
+            part[s] = bounds_->bound(p.word(s), p.height(s), s + 1);
+            runs[s] = part[s].longRuns;
+            sum += part[s].cost;
+        }
+        const int crossed = bounds_->crossed(runs, n);
         const int count = p.legalMoves(moves);
         for (int i = 0; i < count; ++i) {
-            p.apply(moves[i]);
+            const PackedMove& m = moves[i];
+            p.apply(m);
             ++positions_;
             --budget;
-            const int bound = lowerBound(p);
+            const StackBound src = bounds_->bound(p.word(m.src), p.height(m.src), m.src + 1);
+            const StackBound dst = bounds_->bound(p.word(m.dst), p.height(m.dst), m.dst + 1);
+            int crossedAfter = crossed;
+            if (src.longRuns != runs[m.src] || dst.longRuns != runs[m.dst]) {
+                runs[m.src] = src.longRuns;
+                runs[m.dst] = dst.longRuns;
+                crossedAfter = bounds_->crossed(runs, n);
+                runs[m.src] = part[m.src].longRuns;
+                runs[m.dst] = part[m.dst].longRuns;
+            }
+            const int bound =
+                sum - part[m.src].cost - part[m.dst].cost + src.cost + dst.cost + crossedAfter;
             if (bound == 0) {
                 traceLine(static_cast<uint32_t>(parent), moves[i]);
                 over_ = true;
                 return true;
             }
             const uint64_t key = keyOf(p);
-            if (seen(key)) {
+            // A position whose bound leaves no line within the depth wastes its place.
+            if (depth_ + 1 + bound > maxDepth_ || seen(key)) {
                 p.undo(moves[i]);
                 continue;
             }

@@ -10,6 +10,8 @@
 
 namespace bt {
 
+class StackBoundCache;
+
 // How a beam ranks the positions of a depth, the best kept.
 enum class BeamOrder : uint8_t {
     // By the lower bound, equal ones in an order fixed by the seed.
@@ -70,6 +72,7 @@ class BeamSearch {
     // One block for the arrays below, left uninitialised: the system hands out its pages as a
     // search first writes to them, so a narrow beam takes little of it.
     std::unique_ptr<std::byte[]> storage_;
+    std::unique_ptr<StackBoundCache> bounds_;  // the children's bounds, two stacks at a time
     PackedPosition* layer_ = nullptr;
     PackedPosition* nextLayer_ = nullptr;
     Candidate* candidates_ = nullptr;
