@@ -1,5 +1,5 @@
-// Speed of the shortest-line search: proofs of the levels' fewest moves, and the "stuck"
-// verdict after every move of seeded random games.
+// Speed of the shortest-line search: proofs of the levels' fewest moves, the lines single beams
+// meet in either order, and the "stuck" verdict after every move of seeded random games.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "core/level_setup.h"
 #include "core/move_list.h"
 #include "core/puzzle.h"
+#include "core/shortest/beam_search.h"
+#include "core/shortest/packed_position.h"
 #include "core/shortest/position_verdict.h"
 #include "core/shortest/shortest_search.h"
 
@@ -46,6 +48,45 @@ void BM_ShortestProof(benchmark::State& state) {
     state.counters["memory_MiB"] = static_cast<double>(search.memoryBytes() >> 20);
 }
 BENCHMARK(BM_ShortestProof)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One beam from the level's start (level, width, order: 0 by the bound, 1 by progress), for six
+// orders among equals: the shortest and the longest line met, the beams that met none, and the
+// positions of one beam.
+void BM_BeamLine(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    const bt::BeamOrder order =
+        state.range(2) == 0 ? bt::BeamOrder::bound : bt::BeamOrder::progress;
+    const bt::PackedPosition root = bt::PackedPosition::fromGame(freshGame(level));
+    bt::BeamSearch beam(std::size_t{64} << 20);
+    int shortest = 0, longest = 0, none = 0;
+    int64_t positions = 0;
+    for (auto _ : state) {
+        for (uint64_t seed = 0; seed < 6; ++seed) {
+            beam.start(root, bt::kMoveListSize, width, seed, order);
+            while (!beam.run(1'000'000)) {
+            }
+            positions += beam.positions();
+            const int n = beam.lineLength();
+            if (n == 0) {
+                ++none;
+                continue;
+            }
+            shortest = shortest == 0 ? n : std::min(shortest, n);
+            longest = std::max(longest, n);
+        }
+    }
+    state.counters["shortest"] = shortest;
+    state.counters["longest"] = longest;
+    state.counters["none"] = none;
+    state.counters["positions"] =
+        benchmark::Counter(static_cast<double>(positions) / 6, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BeamLine)
+    ->ArgsProduct({{5, 6, 7}, {1024, 4096, 16384}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Seeded random games, played until no move is left or the limit is reached; after every move
 // the verdict "is a line within the limit left?" with one search object for the whole run, as
