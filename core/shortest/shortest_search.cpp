@@ -78,11 +78,13 @@ constexpr int64_t kClearStep = 4096;
 constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
 // Any line will do: one narrow beam, then the depth-first search that also proves "none", in
 // turns with beams twice as wide each time, up to the widest below, ranked by progress, which
-// meets lines sooner on the larger levels. A beam often finds a line
-// where the pass to the limit wanders for long; each pass turn is twice as long as the beam
-// before it, so a proof that no line is left takes at most half as long again.
+// meets lines sooner on the larger levels. Where the limit leaves few moves beyond the bound, a
+// proof that no line is left is likely and quick: each pass turn is twice as long as the beam
+// before it, so such a proof takes at most half as long again. Where it leaves more than
+// kWideSlack, a line is likely and the pass wanders: each pass turn is half as long as the beam.
 constexpr int kAnyLineBeamWidth = 256;
 constexpr int kAnyLineWidestBeam = 8192;
+constexpr int kWideSlack = 20;
 
 // While a best line is longer than the bound, one position in eight goes into shortening it:
 // proofs of the shortest rest of it, from its last few moves backwards, six moves at a time, and
@@ -281,6 +283,7 @@ class ShortestSearch::Impl {
     bool anyBeamTurn_ = false;
     int anyBeamWidth_ = 0;    // of the next beam; 0 when no beam is left
     int64_t passCredit_ = 0;  // positions the pass looks at before the next beam
+    int passShare_ = 4;       // the pass's positions for each two of a beam's
 
     // Shared with the helpers, under `lock_`.
     std::mutex lock_;
@@ -402,7 +405,8 @@ void ShortestSearch::Impl::endBeams() {
     threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
     phase_ = Phase::deepening;
     startPass();
-    passCredit_ = 2 * beam_.positions();
+    passShare_ = remaining_ - lowerBound_ > kWideSlack ? 1 : 4;
+    passCredit_ = passShare_ * beam_.positions() / 2;
     anyBeamWidth_ = 2 * kAnyLineBeamWidth;
 }
 
@@ -771,7 +775,7 @@ void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
         const int64_t used = beam_.positions() - before;
         budget -= used;
         positions_ += used;
-        passCredit_ += 2 * used;
+        passCredit_ += passShare_ * used / 2;
         if (!done) return;
         anyBeamTurn_ = false;
         if (beam_.lineLength() > 0) {
