@@ -25,16 +25,11 @@ uint64_t keyOf(const PackedPosition& p) {
     return h | 1;  // 0 marks a free entry of the seen table
 }
 
-// Blocks of p that are not in their stack's home run.
-int blocksAstray(const PackedPosition& p) {
-    int astray = 0;
-    for (int s = 0; s < p.colors(); ++s) {
-        const uint64_t differs =
-            p.word(s) ^ (static_cast<uint64_t>(s + 1) * 0x1111'1111'1111'1111ULL);
-        const int home = differs == 0 ? 16 : std::countr_zero(differs) / 4;
-        astray += std::max(0, p.height(s) - home);
-    }
-    return astray;
+// Blocks of stack s of p that are not in its home run.
+int blocksAstray(const PackedPosition& p, int s) {
+    const uint64_t differs = p.word(s) ^ (static_cast<uint64_t>(s + 1) * 0x1111'1111'1111'1111ULL);
+    const int home = differs == 0 ? 16 : std::countr_zero(differs) / 4;
+    return std::max(0, p.height(s) - home);
 }
 
 }  // namespace
@@ -133,6 +128,9 @@ bool BeamSearch::expand(int64_t& budget) {
             sum += part[s].cost;
         }
         const int crossed = bounds_->crossed(runs, n);
+        int astray[kMaxStacks];
+        int allAstray = 0;
+        for (int s = 0; s < n; ++s) allAstray += astray[s] = blocksAstray(p, s);
         const int count = p.legalMoves(moves);
         for (int i = 0; i < count; ++i) {
             const PackedMove& m = moves[i];
@@ -165,12 +163,16 @@ bool BeamSearch::expand(int64_t& budget) {
             remember(key);
             // Ties are ranked by mixed key bits: a fixed order for one seed.
             const uint64_t mixed = (key ^ seed_) * 0x9e3779b97f4a7c15ULL;
-            const uint32_t score =
-                order_ == BeamOrder::bound
-                    ? static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48)
-                    : static_cast<uint32_t>(bound / 3) << 16 |
-                          static_cast<uint32_t>(blocksAstray(p)) << 8 |
-                          static_cast<uint32_t>(mixed >> 56);
+            uint32_t score = 0;
+            if (order_ == BeamOrder::bound) {
+                score = static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48);
+            } else {
+                const int astrayAfter = allAstray - astray[m.src] - astray[m.dst] +
+                                        blocksAstray(p, m.src) + blocksAstray(p, m.dst);
+                score = static_cast<uint32_t>(bound / 3) << 16 |
+                        static_cast<uint32_t>(astrayAfter) << 8 |
+                        static_cast<uint32_t>(mixed >> 56);
+            }
             p.undo(moves[i]);
             if (candidateCount_ == candidateCap_) select();
             candidates_[candidateCount_++] = {key, score, static_cast<uint32_t>(parent), moves[i]};
