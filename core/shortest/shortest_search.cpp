@@ -48,7 +48,9 @@ std::size_t beamShare(std::size_t memoryBytes) {
 }
 
 // The table a level's searches fill: the positions they learn about grow about fourfold a colour
-// (measured on levels 1 to 5); more only spreads them thinner.
+// (measured on levels 1 to 5); more only spreads them thinner. Level 5's proof looks at as many
+// positions with 64 MiB as with 256, and a smaller table is cleared sooner and misses the
+// processor's caches less.
 std::size_t tableBytesFor(int colors) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     switch (colors) {
@@ -61,7 +63,7 @@ std::size_t tableBytesFor(int colors) {
         case 6:
             return 32 * kMiB;
         case 7:
-            return 256 * kMiB;
+            return 64 * kMiB;
         case 8:
             return 2048 * kMiB;
         default:
