@@ -12,6 +12,8 @@
 #include "core/move_notation.h"
 #include "core/puzzle.h"
 #include "core/search_text.h"
+#include "core/shortest/beam_search.h"
+#include "core/shortest/packed_position.h"
 #include "game_fixture.h"
 
 namespace bt {
@@ -55,11 +57,15 @@ TEST(PositionVerdict, AgreesWithBreadthFirstSearchOnEveryReachablePosition) {
     }
 }
 
-// On level 5 after these four moves the narrow first beam meets no line, and the pass to the
-// limit wanders for more than the budget; a wider beam in its turn finds one, which replays
-// within the limit.
+// On level 5 after these three moves the narrow first beam meets no line; a wider beam, in its
+// turn beside the pass to the limit, finds one, which replays within the limit.
 TEST(PositionVerdict, AWiderBeamFindsALineThePassIsSlowToMeet) {
-    const Game g = withMoves(5, {{6, 7, 2}, {6, 2, 2}, {3, 4, 2}, {3, 5, 1}});
+    const Game g = withMoves(5, {{3, 4, 2}, {3, 6, 2}, {7, 3, 1}});
+    BeamSearch first(std::size_t{8} << 20);
+    first.start(PackedPosition::fromGame(g), g.maxMoves - (g.moveNr - 1), 256, 0, BeamOrder::bound);
+    while (!first.run(1 << 20)) {
+    }
+    ASSERT_EQ(first.lineLength(), 0);
     ShortestSearch search(kTestMemory);
     const PositionVerdict v = judgePosition(search, g, {250'000, 0, nullptr});
     ASSERT_EQ(v.verdict, Verdict::solvable);
