@@ -1,6 +1,8 @@
 // The packed position: conversion from the game's stacks and moves by the player's rules.
 #include "packed_position.h"
 
+#include <bit>
+
 namespace bt {
 
 PackedPosition PackedPosition::fromGame(const Game& g) {
@@ -50,16 +52,30 @@ bool PackedPosition::solved() const {
 }
 
 int PackedPosition::legalMoves(PackedMove* out) const {
+    // The stacks each colour may be put on, and those with room for one block or for two.
+    const unsigned all = (1u << colors_) - 1;
+    unsigned onTop[kMaxColors + 1] = {};
+    unsigned room[3] = {0, 0, 0};
+    for (int s = 0; s < colors_; ++s) {
+        onTop[top(s)] |= 1u << s;
+        if (rows_ - height_[s] >= 1) room[1] |= 1u << s;
+        if (rows_ - height_[s] >= 2) room[2] |= 1u << s;
+    }
     int n = 0;
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < colors_; ++src) {
             if (height_[src] < count) continue;
-            const int lower = block(src, height_[src] - count);
-            for (int k = 1; k < colors_; ++k) {
-                const int dst = (src + k) % colors_;
-                if (rows_ - height_[dst] >= count && top(dst) == lower)
-                    out[n++] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
-                                static_cast<uint8_t>(count)};
+            const unsigned fits =
+                onTop[block(src, height_[src] - count)] & room[count] & ~(1u << src);
+            // Destinations from the next stack on, round to the one before: the bits turned so
+            // that stack src+1 comes lowest.
+            const int shift = src + 1;
+            unsigned turned = (fits >> shift | fits << (colors_ - shift)) & all;
+            for (; turned != 0; turned &= turned - 1) {
+                int dst = shift + std::countr_zero(turned);
+                if (dst >= colors_) dst -= colors_;
+                out[n++] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                            static_cast<uint8_t>(count)};
             }
         }
     return n;

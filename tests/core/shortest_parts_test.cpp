@@ -69,8 +69,13 @@ TEST(PackedPosition, MovesAreThoseTheGameAllowsOnEveryReachablePositionOfLevelTh
                         ok);
                 }
         ASSERT_EQ(count, allowed);
+        int lastIndex = -1;
         for (int i = 0; i < count; ++i) {
             const Move m = toMoveRec(moves[i]);
+            // In the order of the game's move table.
+            const int index = moveTableIndex(g, m.src, m.dst, m.count);
+            ASSERT_GT(index, lastIndex);
+            lastIndex = index;
             Game next = g;
             applyMove(next, m.src, m.dst, m.count, Direction::forward);
             PackedPosition q = p;
