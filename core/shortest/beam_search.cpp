@@ -3,7 +3,6 @@
 #include "beam_search.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "lower_bound.h"
 #include "position_key.h"
@@ -27,9 +26,7 @@ uint64_t keyOf(const PackedPosition& p) {
 
 // Blocks of stack s of p that are not in its home run.
 int blocksAstray(const PackedPosition& p, int s) {
-    const uint64_t differs = p.word(s) ^ (static_cast<uint64_t>(s + 1) * 0x1111'1111'1111'1111ULL);
-    const int home = differs == 0 ? 16 : std::countr_zero(differs) / 4;
-    return std::max(0, p.height(s) - home);
+    return p.height(s) - homeRunLength(p.word(s), p.height(s), s + 1);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@
 namespace bt {
 
 StackBound stackBound(uint64_t word, int height, int home) {
-    // The home run: the low nibbles equal to `home` (a zero nibble above the height never is).
-    const uint64_t differs = word ^ (static_cast<uint64_t>(home) * 0x1111'1111'1111'1111ULL);
-    int i = differs == 0 ? 16 : std::countr_zero(differs) / 4;
+    int i = homeRunLength(word, height, home);
     StackBound b;
-    if (i >= height) return b;
+    if (i == height) return b;
     word >>= 4 * i;
     // Counts the blocks at even places within their run: half of each run, rounded up.
     int place = 0;

@@ -1,6 +1,7 @@
 // A position of the stacks in play, one word per stack, and the player's moves on it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "core/game_state.h"
@@ -15,6 +16,14 @@ struct PackedMove {
     uint8_t count = 0;
     friend bool operator==(const PackedMove&, const PackedMove&) = default;
 };
+
+// Blocks of a stack's word from the bottom up that have the stack's own colour `home`, without a
+// gap; at most `height`.
+inline int homeRunLength(uint64_t word, int height, int home) {
+    const uint64_t differs = word ^ (static_cast<uint64_t>(home) * 0x1111'1111'1111'1111ULL);
+    const int run = differs == 0 ? 16 : std::countr_zero(differs) / 4;
+    return run < height ? run : height;
+}
 
 // The most moves a position can offer: every source, destination and count.
 inline constexpr int kMaxPositionMoves = 2 * kMaxStacks * (kMaxStacks - 1);
