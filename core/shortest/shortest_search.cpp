@@ -119,6 +119,9 @@ class Deepening {
     };
 
     void setTable(TranspositionTable* table) { table_ = table; }
+    // Tries the moves each position's bound lets through in the opposite order: a second thread
+    // on the same pass then starts where the first one ends, and where they meet they part again.
+    void setReversed(bool reversed) { reversed_ = reversed; }
     // Searches from `root`, with keys under the symmetries of `keys`.
     void reset(const PackedPosition& root, const SymmetricKeys& keys);
     int rootBound() const { return frames_[0].bound; }  // the static bound
@@ -184,13 +187,16 @@ class Deepening {
     int threshold_ = 0;
     int depth_ = 0;
     int lineLength_ = 0;
+    bool reversed_ = false;
     int64_t positions_ = 0;
     PackedMove path_[kMoveListSize + 2];
     Frame frames_[kMoveListSize + 2];
 };
 
 // A thread that runs passes ahead of the search's own, a move or more above its threshold, while
-// the search runs: the bounds it learns cut the search's pass, and a line it meets is taken.
+// the search runs: the bounds it learns cut the search's pass, and a line it meets is taken. Where
+// a pass ahead could only meet a line as long as the best known, it runs the search's own pass
+// from the other end instead.
 class HelperThread {
   public:
     explicit HelperThread(ShortestSearch::Impl& owner);
@@ -296,6 +302,7 @@ class ShortestSearch::Impl {
     std::atomic<uint64_t> task_{0};  // changes with the root or the threshold
     int helperThreshold_ = 0;        // 0: nothing to do
     int helperKnown_ = 0;            // the root's bound when the task was set
+    bool helperReversed_ = false;    // the helpers share the search's pass
     int busy_ = 0;                   // helpers not parked
     std::atomic<bool> stop_{false};  // asks working helpers to park at once
     ShortestLine helperLine_;        // the shortest line a helper met, moves after the fixed ones
@@ -510,6 +517,14 @@ void Deepening::generate(Frame& f) {
         f.childBound[j] = b;
         f.child[j] = c;
     }
+    const int g = depth_ + 1;
+    if (reversed_) {
+        int within = 0;
+        while (within < k && g + f.childBound[within] <= threshold_) ++within;
+        std::reverse(f.move, f.move + within);
+        std::reverse(f.childBound, f.childBound + within);
+        std::reverse(f.child, f.child + within);
+    }
     f.count = k;
     for (int i = 0; i < k; ++i)
         f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = static_cast<uint8_t>(i + 1);
@@ -517,7 +532,6 @@ void Deepening::generate(Frame& f) {
     f.minExceed = kNone;
     // The table is asked about every child the bound lets through; fetching their entries now
     // overlaps the memory waits.
-    const int g = depth_ + 1;
     for (int i = 0; i < k && g + f.childBound[i] <= threshold_; ++i) {
         f.childKey[i] = keys_.keyAfter(pos_, f.move[i]);
         table_->prefetch(f.childKey[i]);
@@ -656,7 +670,11 @@ void ShortestSearch::Impl::startPass() {
     main_.startPass(threshold_, lowerBound_);
     const std::lock_guard<std::mutex> hold(lock_);
     ++task_;
-    helperThreshold_ = threshold_ + 1;
+    // A pass ahead is of no use where a line that long is known already: the helpers then share
+    // the search's own pass, from its other end.
+    const bool ahead = line_.length == 0 || fixed_ + threshold_ + 1 < line_.length;
+    helperThreshold_ = ahead ? threshold_ + 1 : threshold_;
+    helperReversed_ = !ahead;
     helperKnown_ = lowerBound_;
 }
 
@@ -995,7 +1013,10 @@ void HelperThread::work() {
         const int known = o.helperKnown_;
         if (idle) continue;
         ++o.busy_;
-        if (fresh) deep_.reset(o.root_, o.keys_);
+        if (fresh) {
+            deep_.reset(o.root_, o.keys_);
+            deep_.setReversed(o.helperReversed_);
+        }
         hold.unlock();
         if (fresh) deep_.startPass(threshold, known);
         while (!o.stop_.load(std::memory_order_relaxed) && o.task_.load() == task) {

@@ -44,9 +44,10 @@ class ShortestSearch {
     //
     // With `threads` above 1, threads - 1 helper threads, made here, run passes ahead of the
     // search's own while run() runs (and only then), sharing its table: the bounds they learn
-    // cut the search's pass and a line they meet is taken. The answer stays the same; which
-    // shortest line is found, and the positions count, may change from run to run. With one
-    // thread the search is the same on every run.
+    // cut the search's pass and a line they meet is taken. The last pass, which no pass ahead
+    // can help, they share with the search, taking the moves in the opposite order. The answer
+    // stays the same; which shortest line is found, and the positions count, may change from run to
+    // run. With one thread the search is the same on every run.
     explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory, int threads = 1);
     ~ShortestSearch();
     ShortestSearch(const ShortestSearch&) = delete;
