@@ -1,6 +1,6 @@
 // The parts of the shortest-line search on their own: the packed position against the game's
 // rules, the lower bound and the unsolvability test against breadth-first search, the keys of
-// symmetric positions, the table of learnt bounds, and the beams' orders.
+// symmetric positions, the table of learnt bounds, the beams' orders, and joins onto a line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "core/puzzle.h"
 #include "core/shortest/beam_search.h"
 #include "core/shortest/dead_position.h"
+#include "core/shortest/line_memo.h"
 #include "core/shortest/lower_bound.h"
 #include "core/shortest/packed_position.h"
 #include "core/shortest/position_key.h"
@@ -544,6 +545,69 @@ TEST(BeamSearch, RankedByProgressMeetsAShortestLineOfLevelSix) {
     }
     EXPECT_EQ(length[1], levelMinimum(6).bestLine);
     EXPECT_GT(length[0], length[1]);
+}
+
+// A line of level 4 and positions near it: on it, a move off it and two moves off it (moves the
+// rules can take back, so a join exists). Each join replays from its position and solves, is no
+// longer than the way back plus the rest of the line, and is the shortest join: with one move
+// less allowed there is none.
+TEST(LineMemo, JoinsTheLineFromPositionsUpToTwoMovesAway) {
+    const PackedPosition root = PackedPosition::fromGame(newGame(4));
+    BeamSearch beam(std::size_t{8} << 20);
+    beam.start(root, kMoveListSize, 1024, 0, BeamOrder::bound);
+    while (!beam.run(1 << 20)) {
+    }
+    const int length = beam.lineLength();
+    ASSERT_GT(length, 10);
+    LineMemo memo;
+    memo.remember(root, beam.line(), length);
+
+    // A move from p that is not `avoid` and that the rules can take back.
+    auto reversibleMove = [](const PackedPosition& p, const PackedMove& avoid) {
+        PackedMove moves[kMaxPositionMoves];
+        const int n = p.legalMoves(moves);
+        for (int i = 0; i < n; ++i) {
+            PackedPosition q = p;
+            q.apply(moves[i]);
+            if (!(moves[i] == avoid) && q.allows({moves[i].dst, moves[i].src, moves[i].count}))
+                return moves[i];
+        }
+        return PackedMove{};
+    };
+    PackedPosition onLine = root;
+    for (int i = 0; i < 5; ++i) onLine.apply(beam.line()[i]);
+    PackedPosition offOne = root;
+    offOne.apply(reversibleMove(root, beam.line()[0]));
+    PackedPosition offTwo = offOne;
+    offTwo.apply(reversibleMove(offOne, PackedMove{}));
+    const struct {
+        const char* where;
+        PackedPosition p;
+        int most;  // moves the join has at most
+    } cases[] = {
+        {"the root", root, length},
+        {"five moves along", onLine, length - 5},
+        {"a move off", offOne, length + 1},
+        {"two moves off", offTwo, length + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        PackedMove line[kMoveListSize];
+        const int n = memo.join(c.p, kMoveListSize, line);
+        ASSERT_GT(n, 0);
+        EXPECT_LE(n, c.most);
+        PackedPosition p = c.p;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(p.allows(line[i])) << i;
+            p.apply(line[i]);
+        }
+        EXPECT_TRUE(p.solved());
+        EXPECT_EQ(memo.join(c.p, n - 1, line), 0);
+    }
+    PackedMove line[kMoveListSize];
+    EXPECT_EQ(memo.join(PackedPosition::fromGame(newGame(5)), kMoveListSize, line), 0);
+    memo.forget();
+    EXPECT_EQ(memo.join(root, kMoveListSize, line), 0);
 }
 
 }  // namespace
