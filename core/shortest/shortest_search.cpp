@@ -32,6 +32,7 @@
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "dead_position.h"
+#include "line_memo.h"
 #include "lower_bound.h"
 #include "packed_position.h"
 #include "position_key.h"
@@ -231,6 +232,7 @@ class ShortestSearch::Impl {
     enum class Phase { preparing, beam, deepening, done };
 
     bool askTable();
+    bool joinLastLine();
     void startBeams();
     void endBeams();
     void startPass();
@@ -250,6 +252,7 @@ class ShortestSearch::Impl {
 
     BeamSearch beam_;
     TranspositionTable table_;
+    LineMemo memo_;  // the last line found, joined from positions near it
     Deepening main_;
     // Proofs of the shortest rest of the best line from one of its positions on, which shorten
     // the line where they find a shorter rest.
@@ -364,9 +367,22 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
         return;
     }
     outcome_ = ShortestOutcome::searching;
+    if (joinLastLine()) return;
     // A large table takes seconds to clear; the beams need none of it, so they find a line
     // first and the table is asked again once it is ready.
     if (askTable()) startBeams();
+}
+
+// Any line will do: after the player's move the line found last is often within reach, a move or
+// two onto it and then its rest, and that answers at once.
+bool ShortestSearch::Impl::joinLastLine() {
+    if (goal_ != ShortestGoal::anyLine) return false;
+    PackedMove moves[kMoveListSize];
+    const int length = memo_.join(root_, remaining_, moves);
+    if (length == 0) return false;
+    takeLine(moves, length);
+    finish(ShortestOutcome::lineFound);
+    return true;
 }
 
 // The part of a start that asks the table (while it is being cleared, only the root's own
@@ -402,6 +418,13 @@ void ShortestSearch::Impl::startBeams() {
 void ShortestSearch::Impl::finish(ShortestOutcome o) {
     outcome_ = o;
     phase_ = Phase::done;
+    if ((o == ShortestOutcome::shortest || o == ShortestOutcome::lineFound) &&
+        line_.length > fixed_) {
+        PackedMove moves[kMoveListSize];
+        for (int i = fixed_ + 1; i <= line_.length; ++i)
+            moves[i - fixed_ - 1] = toPackedMove(line_.moves[i]);
+        memo_.remember(root_, moves, line_.length - fixed_);
+    }
 }
 
 // The beams are done and the table is ready: a line as short as the bound ends the search;
@@ -1143,6 +1166,7 @@ std::size_t ShortestSearch::memoryBytes() const {
 
 void ShortestSearch::forget() {
     impl_->table_.clear();
+    impl_->memo_.forget();
 }
 
 std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes, std::size_t leastBytes,

@@ -33,7 +33,9 @@ struct ShortestLine {
 // One search object serves many searches one after another: its memory is reserved once, by the
 // constructor, and its table of learnt bounds stays valid from one search to the next (the
 // bounds belong to positions, not to a search), so that repeated questions about positions of
-// one game get faster. All its state is its own: a worker thread can own one.
+// one game get faster. It also keeps the last line it found: a question for any line from a
+// position a move or two from that line is answered at once with a line through it. All its
+// state is its own: a worker thread can own one.
 class ShortestSearch {
   public:
     // `memoryBytes` caps the memory the search uses: most of it holds learnt bounds, a part
@@ -87,7 +89,7 @@ class ShortestSearch {
     // Memory for the table of learnt bounds of the level searched last and for the beam search
     // (reserved; only its pages in use are taken), in bytes.
     std::size_t memoryBytes() const;
-    // Forgets the learnt bounds (to measure a search from scratch).
+    // Forgets the learnt bounds and the last line found (to measure a search from scratch).
     void forget();
 
     class Impl;

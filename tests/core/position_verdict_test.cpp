@@ -107,6 +107,50 @@ TEST(PositionVerdict, HintIsTheNextMoveOfAShortestLine) {
     }
 }
 
+// Where the limit leaves many moves to spare, a verdict after the player's move joins the line
+// found for the position before: solvable at once, with a line that replays within the limit. A
+// search that knows no line cannot tell within the same budget.
+TEST(PositionVerdict, AMoveAwayFromTheLastLineIsJoinedToIt) {
+    ShortestSearch search(kTestMemory);
+    const Game start = newGame(7);
+    ASSERT_EQ(judgePosition(search, start, {}).verdict, Verdict::solvable);
+    // Along that line, the first move off it that the rules let the player take back.
+    const ShortestLine line = search.line();
+    Game g = start;
+    bool off = false;
+    for (int k = 1; k <= line.length && !off; ++k) {
+        const Move next = line.moves[k];
+        for (int src = 1; src <= start.colors(); ++src)
+            for (int dst = 1; dst <= start.colors(); ++dst)
+                for (int count = 1; count <= 2 && !off; ++count) {
+                    const bool onLine = src == next.src && dst == next.dst && count == next.count;
+                    if (onLine || checkPlayerMove(g, src, dst, count) != MoveRule::ok) continue;
+                    Game after = g;
+                    commitPlayerMove(after, src, dst, count);
+                    off = checkPlayerMove(after, dst, src, count) == MoveRule::ok;
+                    if (off) g = after;
+                }
+        if (!off) commitPlayerMove(g, next.src, next.dst, next.count);
+    }
+    ASSERT_TRUE(off);
+
+    const SearchBudget onePosition{1, 0, nullptr};
+    const PositionVerdict v = judgePosition(search, g, onePosition);
+    ASSERT_EQ(v.verdict, Verdict::solvable);
+    EXPECT_EQ(v.positions, 0);
+    EXPECT_LE(v.lineLength, g.maxMoves);
+    Game replayed = g;
+    for (int i = g.moveNr; i <= search.line().length; ++i) {
+        const Move& m = search.line().moves[i];
+        ASSERT_EQ(checkPlayerMove(replayed, m.src, m.dst, m.count), MoveRule::ok) << i;
+        commitPlayerMove(replayed, m.src, m.dst, m.count);
+    }
+    EXPECT_TRUE(isSolved(replayed));
+
+    ShortestSearch fresh(kTestMemory);
+    EXPECT_EQ(judgePosition(fresh, g, onePosition).verdict, Verdict::unknown);
+}
+
 TEST(PositionVerdict, FindsTheFirstLosingMoveOfALostGame) {
     ShortestSearch search(kTestMemory);
     const test::ReachableSet set = test::exploreAll(newGame(3));
