@@ -97,6 +97,10 @@ constexpr int kRestStep = 6;
 constexpr int64_t kFirstRestCap = int64_t{1} << 20;
 constexpr int kVicinityStep = 4;
 
+// Passes the search skips where the best line is close above the bound (see nextThreshold): a
+// pass costs about three times the one before, so skipping more holds the bound still for long.
+constexpr int kJump = 2;
+
 }  // namespace
 
 // A thread that runs passes ahead of the search's own, a move or more above its threshold, while
@@ -142,6 +146,7 @@ class ShortestSearch::Impl {
     void endBeams();
     void startPass();
     bool endPass();
+    int nextThreshold() const;
     void finish(ShortestOutcome o);
     void takeLine(const PackedMove* moves, int count);
     ShortestOutcome deepen(int64_t& budget);
@@ -339,7 +344,7 @@ void ShortestSearch::Impl::endBeams() {
         finish(ShortestOutcome::shortest);
         return;
     }
-    threshold_ = goal_ == ShortestGoal::shortest ? lowerBound_ : remaining_;
+    threshold_ = goal_ == ShortestGoal::shortest ? nextThreshold() : remaining_;
     phase_ = Phase::deepening;
     startPass();
     passShare_ = remaining_ - lowerBound_ > kWideSlack ? 1 : 4;
@@ -382,9 +387,17 @@ bool ShortestSearch::Impl::endPass() {
         finish(ShortestOutcome::noSolution);
         return true;
     }
-    threshold_ = lowerBound_;
+    threshold_ = nextThreshold();
     startPass();
     return false;
+}
+
+// The bound, or one move less than the best line where that is at most kJump more than the bound:
+// the one pass then either proves the line shortest or meets a shorter one, and the passes it
+// skips would mostly have looked at the same positions again.
+int ShortestSearch::Impl::nextThreshold() const {
+    const int best = line_.length - fixed_;
+    return line_.length > 0 && best - 1 - lowerBound_ <= kJump ? best - 1 : lowerBound_;
 }
 
 ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
@@ -393,6 +406,16 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
         if (step == Deepening::Step::budgetSpent) return ShortestOutcome::searching;
         if (step == Deepening::Step::lineFound) {
             const int g = main_.lineLength();
+            if (goal_ == ShortestGoal::shortest && threshold_ > lowerBound_) {
+                // A pass above the bound met a shorter line, which proves nothing yet (a helper
+                // may have met a shorter one meanwhile). The pass ended at the line's last
+                // position: the next one starts from the root again.
+                if (fixed_ + g < line_.length) takeLine(main_.path(), g);
+                main_.reset(root_, keys_);
+                threshold_ = nextThreshold();
+                startPass();
+                continue;
+            }
             takeLine(main_.path(), g);
             if (goal_ == ShortestGoal::shortest) lowerBound_ = g;
             finish(goal_ == ShortestGoal::shortest ? ShortestOutcome::shortest
@@ -506,8 +529,10 @@ void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
 }
 
 bool ShortestSearch::Impl::improvable() const {
+    // A pass one move below the line meets any shorter line itself.
     return goal_ == ShortestGoal::shortest && line_.length > fixed_ + kRestStep &&
-           fixed_ + lowerBound_ < line_.length;
+           fixed_ + lowerBound_ < line_.length &&
+           !(phase_ == Phase::deepening && fixed_ + threshold_ + 1 >= line_.length);
 }
 
 // Beams ranked by progress for a shorter line: from the root first, wider each time up to the
@@ -660,7 +685,14 @@ void ShortestSearch::Impl::takeHelperLine() {
         for (int i = 1; i <= length; ++i) line_.moves[fixed_ + i] = helperLine_.moves[i];
         line_.length = fixed_ + length;
     }
-    if (fixed_ + lowerBound_ >= line_.length) finish(ShortestOutcome::shortest);
+    if (fixed_ + lowerBound_ >= line_.length) {
+        finish(ShortestOutcome::shortest);
+    } else if (fixed_ + threshold_ >= line_.length) {
+        // The search's pass looks for lines no shorter than this one: it starts again below it.
+        main_.reset(root_, keys_);
+        threshold_ = nextThreshold();
+        startPass();
+    }
 }
 
 int64_t ShortestSearch::Impl::helperPositions() const {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "breadth_first.h"
@@ -141,6 +142,32 @@ TEST(ShortestSearch, HelperThreadsKeepTheAnswer) {
     ASSERT_EQ(runToEnd(two), ShortestOutcome::shortest);
     EXPECT_EQ(two.line().length, 37);
     EXPECT_TRUE(replaysAndSolves(newGame(4), two.line()));
+}
+
+// After these moves of level 5 the first beam's line is a move longer than the shortest and the
+// bound comes within two moves of it: the search goes straight to a pass one move below the line,
+// which meets a shorter line, and goes on to prove that one. The answer agrees with the question
+// for any line, which runs one plain pass to the limit: none within one move less.
+TEST(ShortestSearch, APassBelowTheBestLineThatMeetsAShorterOneGoesOnToProveIt) {
+    const std::vector<Move> moves = {{7, 1, 2}, {7, 2, 1}, {5, 6, 2},
+                                     {3, 7, 1}, {5, 1, 1}, {5, 2, 2}};
+    const Game g = withMoves(5, moves);
+    ShortestSearch search;  // the tool's memory: its table takes the level's share
+    search.start(g);
+    int longest = 0;
+    ShortestOutcome o;
+    while ((o = search.run(4096)) == ShortestOutcome::searching)
+        longest = std::max(longest, search.line().length);
+    ASSERT_EQ(o, ShortestOutcome::shortest);
+    const int fewest = search.line().length;
+    EXPECT_EQ(fewest, 56);
+    EXPECT_GT(longest, fewest);
+    EXPECT_EQ(search.lowerBound(), fewest);
+    EXPECT_TRUE(replaysAndSolves(g, search.line()));
+
+    ShortestSearch any(kTestMemory);
+    any.start(withMoves(5, moves, fewest - 1), ShortestGoal::anyLine);
+    EXPECT_EQ(runToEnd(any), ShortestOutcome::noSolution);
 }
 
 TEST(ShortestSearch, ProvesTheReferenceNumbersOfMovesOfLevelsOneToFour) {
