@@ -177,15 +177,9 @@ void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
     keys_ = keys;
     keys_.reset(root);
     depth_ = 0;
-    int h = 0;
-    for (int s = 0; s < root.colors(); ++s) {
-        const StackBound b = stackBound(root.word(s), root.height(s), s + 1);
-        cost_[s] = b.cost;
-        longRuns_[s] = b.longRuns;
-        h += b.cost;
-    }
+    const int sum = stackCosts(root, cost_, longRuns_);
     frames_[0].crossed = crossedRuns(longRuns_, root.colors());
-    frames_[0].bound = h + frames_[0].crossed;
+    frames_[0].bound = sum + frames_[0].crossed;
 }
 
 // Starts at the root (where a pass ends, and where reset() leaves the search).

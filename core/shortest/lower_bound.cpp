@@ -176,14 +176,21 @@ int StackBoundCache::crossed(const unsigned* longRuns, int n) {
     return s.cycles;
 }
 
-int lowerBound(const PackedPosition& p) {
+int stackCosts(const PackedPosition& p, int* cost, unsigned* longRuns) {
     int sum = 0;
-    unsigned longRuns[kMaxStacks] = {};
     for (int s = 0; s < p.colors(); ++s) {
         const StackBound b = stackBound(p.word(s), p.height(s), s + 1);
-        sum += b.cost;
+        cost[s] = b.cost;
         longRuns[s] = b.longRuns;
+        sum += b.cost;
     }
+    return sum;
+}
+
+int lowerBound(const PackedPosition& p) {
+    int cost[kMaxStacks];
+    unsigned longRuns[kMaxStacks];
+    const int sum = stackCosts(p, cost, longRuns);
     return sum + crossedRuns(longRuns, p.colors());
 }
 
@@ -282,14 +289,7 @@ template <class Gains>
 int withLookahead(const PackedPosition& p, Gains gains) {
     int cost[kMaxStacks] = {};
     unsigned longRuns[kMaxStacks] = {};
-    int sum = 0;
-    for (int s = 0; s < p.colors(); ++s) {
-        const StackBound b = stackBound(p.word(s), p.height(s), s + 1);
-        cost[s] = b.cost;
-        longRuns[s] = b.longRuns;
-        sum += b.cost;
-    }
-    sum += crossedRuns(longRuns, p.colors());
+    const int sum = stackCosts(p, cost, longRuns) + crossedRuns(longRuns, p.colors());
     if (sum == 0) return 0;
     StackBoundCache cache;
     return gains(cost, longRuns, sum, cache) ? sum : sum + 1;

@@ -71,6 +71,10 @@ class StackBoundCache {
 // leaves to close a cycle.
 int crossedRuns(const unsigned* longRuns, int n);
 
+// What each stack of p adds to the bound and its long runs (cost[s], longRuns[s] for stack s);
+// returns their sum, the bound without the crossed runs.
+int stackCosts(const PackedPosition& p, int* cost, unsigned* longRuns);
+
 // The sum over the stacks in play, with the crossed runs.
 int lowerBound(const PackedPosition& p);
 
