@@ -529,10 +529,10 @@ void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
 }
 
 bool ShortestSearch::Impl::improvable() const {
-    // A pass one move below the line meets any shorter line itself.
+    // A pass one move below the line (the search's pass: this is asked while it deepens) meets
+    // any shorter line itself.
     return goal_ == ShortestGoal::shortest && line_.length > fixed_ + kRestStep &&
-           fixed_ + lowerBound_ < line_.length &&
-           !(phase_ == Phase::deepening && fixed_ + threshold_ + 1 >= line_.length);
+           fixed_ + threshold_ + 1 < line_.length;
 }
 
 // Beams ranked by progress for a shorter line: from the root first, wider each time up to the
