@@ -14,16 +14,6 @@ constexpr int kCandidatesPerSlot = 4;
 constexpr int kSeenPerSlot = 8;
 constexpr int kDepths = kMoveListSize + 1;
 
-uint64_t keyOf(const PackedPosition& p) {
-    uint64_t h = 0x243f6a8885a308d3ULL;
-    for (int s = 0; s < p.colors(); ++s) {
-        h ^= p.word(s) + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(s + 1);
-        h *= 0xbf58476d1ce4e5b9ULL;
-        h ^= h >> 29;
-    }
-    return h | 1;  // 0 marks a free entry of the seen table
-}
-
 // Blocks of stack s of p that are not in its home run.
 int blocksAstray(const PackedPosition& p, int s) {
     return p.height(s) - homeRunLength(p.word(s), p.height(s), s + 1);
@@ -74,7 +64,7 @@ void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint
     positions_ = 0;
     lineLength_ = 0;
     std::fill(seen_, seen_ + seenMask_ + 1, 0);
-    remember(keyOf(root));
+    remember(positionHash(root));
     over_ = root.solved() || maxDepth_ <= 0;
 }
 
@@ -151,7 +141,7 @@ bool BeamSearch::expand(int64_t& budget) {
                 over_ = true;
                 return true;
             }
-            const uint64_t key = keyOf(p);
+            const uint64_t key = positionHash(p);
             // A position whose bound leaves no line within the depth wastes its place.
             if (depth_ + 1 + bound > maxDepth_ || seen(key)) {
                 p.undo(moves[i]);

@@ -3,11 +3,9 @@
 
 namespace bt {
 
-uint64_t LineMemo::hashOf(const PackedPosition& p) {
-    uint64_t h = static_cast<uint64_t>(p.colors());
-    for (int s = 0; s < p.colors(); ++s)
-        h = (h ^ p.word(s) ^ static_cast<uint64_t>(p.height(s)) << 60) * 0x9e3779b97f4a7c15ULL;
-    return h ^ h >> 29;
+// The slot a position's probe starts at: the hash's high bits (its lowest is always set).
+unsigned LineMemo::slotOf(const PackedPosition& p) {
+    return static_cast<unsigned>(positionHash(p) >> (64 - kSlotBits));
 }
 
 void LineMemo::remember(const PackedPosition& root, const PackedMove* moves, int length) {
@@ -22,7 +20,7 @@ void LineMemo::remember(const PackedPosition& root, const PackedMove* moves, int
     constexpr unsigned mask = (1u << kSlotBits) - 1;
     // A position met twice on the line keeps its later index: the rest from there is shorter.
     for (int i = 0; i <= length_; ++i) {
-        unsigned slot = static_cast<unsigned>(hashOf(positions_[i])) & mask;
+        unsigned slot = slotOf(positions_[i]);
         while (slots_[slot] != 0 && !(positions_[slots_[slot] - 1] == positions_[i]))
             slot = (slot + 1) & mask;
         slots_[slot] = static_cast<int16_t>(i + 1);
@@ -31,8 +29,7 @@ void LineMemo::remember(const PackedPosition& root, const PackedMove* moves, int
 
 int LineMemo::indexOf(const PackedPosition& p) const {
     constexpr unsigned mask = (1u << kSlotBits) - 1;
-    for (unsigned slot = static_cast<unsigned>(hashOf(p)) & mask; slots_[slot] != 0;
-         slot = (slot + 1) & mask)
+    for (unsigned slot = slotOf(p); slots_[slot] != 0; slot = (slot + 1) & mask)
         if (positions_[slots_[slot] - 1] == p) return slots_[slot] - 1;
     return -1;
 }

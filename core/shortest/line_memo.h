@@ -36,7 +36,7 @@ class LineMemo {
 
     // Where p stands on the line (0..length_), -1 when it is not on it.
     int indexOf(const PackedPosition& p) const;
-    static uint64_t hashOf(const PackedPosition& p);
+    static unsigned slotOf(const PackedPosition& p);
 
     PackedPosition positions_[kMoveListSize + 1];  // the root, then after each move
     PackedMove moves_[kMoveListSize];

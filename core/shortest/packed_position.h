@@ -66,6 +66,17 @@ class PackedPosition {
     uint8_t rows_ = 0;
 };
 
+// A hash of the stacks of p, never 0 (a free entry of a table of positions may be 0).
+inline uint64_t positionHash(const PackedPosition& p) {
+    uint64_t h = 0x243f6a8885a308d3ULL;
+    for (int s = 0; s < p.colors(); ++s) {
+        h ^= p.word(s) + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(s + 1);
+        h *= 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 29;
+    }
+    return h | 1;
+}
+
 // The game's (src, dst, count) with 1-based stacks, and back.
 Move toMoveRec(const PackedMove& m);
 PackedMove toPackedMove(const Move& m);
