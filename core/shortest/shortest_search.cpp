@@ -147,6 +147,7 @@ class ShortestSearch::Impl {
     void startPass();
     bool endPass();
     int nextThreshold() const;
+    void restartPass();
     void finish(ShortestOutcome o);
     void takeLine(const PackedMove* moves, int count);
     ShortestOutcome deepen(int64_t& budget);
@@ -400,6 +401,13 @@ int ShortestSearch::Impl::nextThreshold() const {
     return line_.length > 0 && best - 1 - lowerBound_ <= kJump ? best - 1 : lowerBound_;
 }
 
+// A pass from the root again, at the next threshold, wherever the pass before it stopped.
+void ShortestSearch::Impl::restartPass() {
+    main_.reset(root_, keys_);
+    threshold_ = nextThreshold();
+    startPass();
+}
+
 ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
     for (;;) {
         const Deepening::Step step = main_.run(budget);
@@ -411,9 +419,7 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
                 // may have met a shorter one meanwhile). The pass ended at the line's last
                 // position: the next one starts from the root again.
                 if (fixed_ + g < line_.length) takeLine(main_.path(), g);
-                main_.reset(root_, keys_);
-                threshold_ = nextThreshold();
-                startPass();
+                restartPass();
                 continue;
             }
             takeLine(main_.path(), g);
@@ -689,9 +695,7 @@ void ShortestSearch::Impl::takeHelperLine() {
         finish(ShortestOutcome::shortest);
     } else if (fixed_ + threshold_ >= line_.length) {
         // The search's pass looks for lines no shorter than this one: it starts again below it.
-        main_.reset(root_, keys_);
-        threshold_ = nextThreshold();
-        startPass();
+        restartPass();
     }
 }
 
