@@ -153,6 +153,7 @@ bool Deepening::childGains(const PackedMove& m, int bound, const Child& c) {
 }
 
 void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
+    keys_.save(savedKeys_[depth]);
     keys_.toggle(pos_, m);
     pos_.apply(m);
     saved_[depth][0] = {cost_[m.src], longRuns_[m.src]};
@@ -165,7 +166,7 @@ void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
 
 void Deepening::undoMove(const PackedMove& m, int depth) {
     pos_.undo(m);
-    keys_.toggle(pos_, m);
+    keys_.restore(savedKeys_[depth]);
     cost_[m.src] = saved_[depth][0].cost;
     longRuns_[m.src] = saved_[depth][0].longRuns;
     cost_[m.dst] = saved_[depth][1].cost;

@@ -91,6 +91,7 @@ class Deepening {
     int cost_[kMaxStacks] = {};
     unsigned longRuns_[kMaxStacks] = {};
     StackBound saved_[kMoveListSize + 2][2] = {};
+    SymmetricKeys::Saved savedKeys_[kMoveListSize + 2];
     int threshold_ = 0;
     int depth_ = 0;
     int lineLength_ = 0;

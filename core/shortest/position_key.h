@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "packed_position.h"
+#include "symmetry_numbers.h"
 
 namespace bt {
 
@@ -13,38 +14,32 @@ struct PositionKey {
     uint64_t check = 0;  // told apart from other positions of the bucket
 };
 
-// Renaming stack s (0-based) to map[s] together with colour s+1 to map[s]+1 changes neither the
-// rules nor the goal, so a position and its renamed copy need the same number of moves.
-struct Relabelling {
-    uint8_t map[kMaxStacks] = {};
-};
-
-inline constexpr int kMaxSymmetries = 24;
-
-// The relabellings that leave p as it is, the identity first; only the identity when there are
-// more than kMaxSymmetries (a solved or nearly empty position), so that keys stay cheap.
-int symmetriesOf(const PackedPosition& p, Relabelling out[kMaxSymmetries]);
-
 // Zobrist keys of a position under every symmetry of a group, kept up to date move by move; the
 // key is the least of them, so symmetric positions share it.
 class SymmetricKeys {
   public:
-    // `group` must be closed under composition and hold the identity.
-    void setGroup(const Relabelling* group, int size);
+    // `numbers` must outlive the keys and their copies, and keep its group while they are used.
+    void setGroup(const SymmetryNumbers& numbers) { numbers_ = &numbers; }
     void reset(const PackedPosition& p);
     // Call before p.apply(m), or after p.undo(m) to take it back: the keys toggle.
     void toggle(const PackedPosition& p, const PackedMove& m);
     PositionKey key() const;
     // The key of the position after move m, without changing anything.
     PositionKey keyAfter(const PackedPosition& p, const PackedMove& m) const;
-    int groupSize() const { return size_; }
-    const Relabelling& symmetry(int i) const { return group_[i]; }
+
+    // The keys under every symmetry, to be put back when a move is taken back: cheaper than
+    // toggling them again.
+    struct Saved {
+        uint64_t index[kMaxSymmetries];
+        uint64_t check[kMaxSymmetries];
+    };
+    void save(Saved& out) const;
+    void restore(const Saved& in);
 
   private:
     void flip(int stack, int pos, int color);
 
-    Relabelling group_[kMaxSymmetries];
-    int size_ = 0;
+    const SymmetryNumbers* numbers_ = nullptr;
     uint64_t index_[kMaxSymmetries] = {};
     uint64_t check_[kMaxSymmetries] = {};
 };

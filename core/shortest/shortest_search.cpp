@@ -197,6 +197,7 @@ class ShortestSearch::Impl {
     int64_t cycles_ = 0;
 
     PackedPosition root_;
+    SymmetryNumbers symmetries_;  // of root_; keys_ and the deepenings' copies use them
     SymmetricKeys keys_;
     int tableColors_ = 0;  // the level whose positions the table holds
     int threshold_ = 0;
@@ -262,7 +263,8 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     for (const auto& h : helpers_) h->clearPositions();
 
     Relabelling group[kMaxSymmetries];
-    keys_.setGroup(group, symmetriesOf(root_, group));
+    symmetries_.setGroup(group, symmetriesOf(root_, group));
+    keys_.setGroup(symmetries_);
     keys_.reset(root_);
     main_.reset(root_, keys_);
     const int h = main_.rootBound();

@@ -446,8 +446,10 @@ TEST(PositionKey, SymmetricPositionsShareTheirKey) {
     const Game start = newGame(4);
     const PackedPosition root = PackedPosition::fromGame(start);
     Relabelling group[kMaxSymmetries];
+    static SymmetryNumbers numbers;  // static: too large for the stack
+    numbers.setGroup(group, symmetriesOf(root, group));
     SymmetricKeys keys;
-    keys.setGroup(group, symmetriesOf(root, group));
+    keys.setGroup(numbers);
     PackedMove first[kMaxPositionMoves];
     const int count = root.legalMoves(first);
     ASSERT_EQ(count, 6);  // one two-block move from each stack to the next, all symmetric
@@ -460,7 +462,7 @@ TEST(PositionKey, SymmetricPositionsShareTheirKey) {
         p.apply(first[i]);
         EXPECT_EQ(keys.key().index, predicted.index);
         SymmetricKeys fresh;
-        fresh.setGroup(group, keys.groupSize());
+        fresh.setGroup(numbers);
         fresh.reset(p);
         EXPECT_EQ(fresh.key().check, keys.key().check);
         if (i == 0) firstKey = keys.key();
@@ -470,7 +472,7 @@ TEST(PositionKey, SymmetricPositionsShareTheirKey) {
         keys.toggle(p, first[i]);
         EXPECT_EQ(keys.key().check, [&] {
             SymmetricKeys k;
-            k.setGroup(group, keys.groupSize());
+            k.setGroup(numbers);
             k.reset(root);
             return k.key().check;
         }());
