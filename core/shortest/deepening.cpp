@@ -224,9 +224,10 @@ Deepening::Step Deepening::run(int64_t& budget) {
                 continue;
             }
             // A child on the threshold from which no two moves lower the bound by two needs a move
-            // more.
+            // more, wherever it is met: the table keeps that.
             if (bound == childBound && g + bound == threshold_ &&
                 !childGains(m, childBound, f.child[i])) {
+                table_->store(key, bound + 1, 0);
                 f.minExceed = std::min(f.minExceed, g + bound + 1);
                 f.via[i] = static_cast<int16_t>(2 + bound);
                 continue;
