@@ -1,5 +1,6 @@
 // Speed of the shortest-line search: proofs of the levels' fewest moves, the lines single beams
-// meet in either order, and the "stuck" verdict after every move of seeded random games.
+// meet in either order, and the "stuck" verdict after every move of seeded random games, within
+// a time or a positions budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,12 +91,9 @@ BENCHMARK(BM_BeamLine)
 
 // Seeded random games, played until no move is left or the limit is reached; after every move
 // the verdict "is a line within the limit left?" with one search object for the whole run, as
-// the game's worker keeps one. Levels 1 to 4 get no budget (the verdict must be exact there);
-// levels 5 to 7 get 100 ms a move.
-void BM_StuckVerdict(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
+// the game's worker keeps one.
+void stuckVerdicts(benchmark::State& state, int level, const bt::SearchBudget& budget) {
     const int games = level <= 4 ? 200 : 40;
-    const bt::SearchBudget budget{0, level <= 4 ? 0.0 : 0.1, nullptr};
     bt::ShortestSearch search(std::size_t{512} << 20);
     int64_t verdicts = 0, lost = 0, unknown = 0;
     double slowest = 0, total = 0;
@@ -136,8 +134,26 @@ void BM_StuckVerdict(benchmark::State& state) {
     state.counters["unknown_pct"] =
         100.0 * static_cast<double>(unknown) / static_cast<double>(verdicts);
 }
+
+// Levels 1 to 4 get no budget (the verdict must be exact there); levels 5 to 7 get 100 ms a move.
+void BM_StuckVerdict(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    stuckVerdicts(state, level, {0, level <= 4 ? 0.0 : 0.1, nullptr});
+}
 BENCHMARK(BM_StuckVerdict)
     ->DenseRange(1, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The same with a budget of positions in place of time (700,000, about what 100 ms holds on
+// level 7): its figures do not depend on the machine or on what else runs on it, so they tell
+// one version of the search from another.
+void BM_StuckVerdictByPositions(benchmark::State& state) {
+    stuckVerdicts(state, static_cast<int>(state.range(0)), {700'000, 0.0, nullptr});
+}
+BENCHMARK(BM_StuckVerdictByPositions)
+    ->DenseRange(5, 7)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
