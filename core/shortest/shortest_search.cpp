@@ -79,11 +79,12 @@ constexpr int64_t kClearStep = 4096;
 // tries with another order among equals serve better than one wide beam.
 constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
 // Any line will do: one narrow beam, then the depth-first search that also proves "none", in
-// turns with beams twice as wide each time, up to the widest below, ranked by progress, which
-// meets lines sooner on the larger levels. Where the limit leaves few moves beyond the bound, a
-// proof that no line is left is likely and quick: each pass turn is twice as long as the beam
-// before it, so such a proof takes at most half as long again. Where it leaves more than
-// kWideSlack, a line is likely and the pass wanders: each pass turn is half as long as the beam.
+// turns with beams twice as wide each time, up to the widest below, all ranked by progress,
+// which meets lines sooner on the larger levels. Where the limit leaves few moves beyond the
+// bound, a proof that no line is left is likely and quick: each pass turn is twice as long as the
+// beam before it, so such a proof takes at most half as long again. Where it leaves more than
+// kWideSlack, a line is likely and the pass wanders: the beams run one after another, up to the
+// widest, before the pass has its turn.
 constexpr int kAnyLineBeamWidth = 256;
 constexpr int kAnyLineWidestBeam = 8192;
 constexpr int kWideSlack = 20;
@@ -322,9 +323,11 @@ bool ShortestSearch::Impl::askTable() {
 
 void ShortestSearch::Impl::startBeams() {
     beamTry_ = 0;
-    beam_.start(root_, remaining_,
-                goal_ == ShortestGoal::shortest ? kBeamWidths[0] : kAnyLineBeamWidth, 0,
-                BeamOrder::bound);
+    if (goal_ == ShortestGoal::shortest) {
+        beam_.start(root_, remaining_, kBeamWidths[0], 0, BeamOrder::bound);
+    } else {
+        beam_.start(root_, remaining_, kAnyLineBeamWidth, 0, BeamOrder::progress);
+    }
     phase_ = Phase::beam;
 }
 
@@ -350,7 +353,7 @@ void ShortestSearch::Impl::endBeams() {
     threshold_ = goal_ == ShortestGoal::shortest ? nextThreshold() : remaining_;
     phase_ = Phase::deepening;
     startPass();
-    passShare_ = remaining_ - lowerBound_ > kWideSlack ? 1 : 4;
+    passShare_ = remaining_ - lowerBound_ > kWideSlack ? 0 : 4;
     passCredit_ = passShare_ * beam_.positions() / 2;
     anyBeamWidth_ = 2 * kAnyLineBeamWidth;
 }
