@@ -264,7 +264,7 @@ void ShortestSearch::Impl::start(const Game& g, ShortestGoal goal) {
     for (const auto& h : helpers_) h->clearPositions();
 
     Relabelling group[kMaxSymmetries];
-    symmetries_.setGroup(group, symmetriesOf(root_, group));
+    symmetries_.setGroup(group, symmetriesOf(root_, group), root_.colors(), root_.rows());
     keys_.setGroup(symmetries_);
     keys_.reset(root_);
     main_.reset(root_, keys_);

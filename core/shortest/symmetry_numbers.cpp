@@ -89,11 +89,11 @@ int symmetriesOf(const PackedPosition& p, Relabelling out[kMaxSymmetries]) {
     return k;
 }
 
-void SymmetryNumbers::setGroup(const Relabelling* group, int size) {
+void SymmetryNumbers::setGroup(const Relabelling* group, int size, int colors, int rows) {
     size_ = size;
-    for (int s = 0; s < kMaxStacks; ++s)
-        for (int pos = 0; pos < kMaxRows; ++pos)
-            for (int c = 1; c <= kMaxColors; ++c) {
+    for (int s = 0; s < colors; ++s)
+        for (int pos = 0; pos < rows; ++pos)
+            for (int c = 1; c <= colors; ++c) {
                 uint64_t* numbers =
                     numbers_ + ((s * kMaxRows + pos) * (kMaxColors + 1) + c) * 2 * size;
                 for (int i = 0; i < size; ++i) {

@@ -23,8 +23,9 @@ int symmetriesOf(const PackedPosition& p, Relabelling out[kMaxSymmetries]);
 // per symmetry then takes one pass over a short row for each block that moves.
 class SymmetryNumbers {
   public:
-    // `group` must be closed under composition and hold the identity.
-    void setGroup(const Relabelling* group, int size);
+    // `group` must be closed under composition and hold the identity; only the numbers of
+    // `colors` stacks and colours and `rows` places are worked out.
+    void setGroup(const Relabelling* group, int size, int colors, int rows);
     int size() const { return size_; }
     // For a block of `color` at place `pos` (0 = bottom) of `stack`: the numbers it adds to the
     // index of each symmetry's key, size() of them, then those it adds to the check.

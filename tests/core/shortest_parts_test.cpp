@@ -447,7 +447,7 @@ TEST(PositionKey, SymmetricPositionsShareTheirKey) {
     const PackedPosition root = PackedPosition::fromGame(start);
     Relabelling group[kMaxSymmetries];
     static SymmetryNumbers numbers;  // static: too large for the stack
-    numbers.setGroup(group, symmetriesOf(root, group));
+    numbers.setGroup(group, symmetriesOf(root, group), root.colors(), root.rows());
     SymmetricKeys keys;
     keys.setGroup(numbers);
     PackedMove first[kMaxPositionMoves];
