@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace bt {
 
@@ -155,23 +156,52 @@ int crossedRuns(const unsigned* longRuns, int n) {
     return cycles + mostCycles(arcs, n);
 }
 
+namespace {
+
+// A graph's arcs in two words, nine bits a stack.
+void packGraph(const unsigned* arcs, int n, uint64_t& low, uint64_t& high) {
+    low = 0;
+    high = 0;
+    for (int a = 0; a < n; ++a) {
+        if (a < 7) {
+            low |= static_cast<uint64_t>(arcs[a]) << (9 * a);
+        } else {
+            high |= static_cast<uint64_t>(arcs[a]) << (9 * (a - 7));
+        }
+    }
+}
+
+std::size_t slotOf(uint64_t low, uint64_t high, int bits) {
+    return static_cast<std::size_t>(
+        ((low ^ high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >> (64 - bits));
+}
+
+}  // namespace
+
 int StackBoundCache::crossed(const unsigned* longRuns, int n) {
     uint64_t low = 0;
     uint64_t high = 0;
-    for (int a = 0; a < n; ++a) {
-        if (a < 7) {
-            low |= static_cast<uint64_t>(longRuns[a]) << (9 * a);
-        } else {
-            high |= static_cast<uint64_t>(longRuns[a]) << (9 * (a - 7));
-        }
-    }
+    packGraph(longRuns, n, low, high);
     if ((low | high) == 0) return 0;
-    GraphSlot& s = graphs_[((low ^ high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >>
-                           (64 - kGraphBits)];
+    GraphSlot& s = graphs_[slotOf(low, high, kGraphBits)];
     if (s.low != low || s.high != high) {
         s.low = low;
         s.high = high;
-        s.cycles = crossedRuns(longRuns, n);
+        unsigned arcs[kMaxStacks];
+        for (int a = 0; a < n; ++a) arcs[a] = longRuns[a];
+        s.cycles = takeShortCycles(arcs, n);
+        uint64_t coreLow = 0;
+        uint64_t coreHigh = 0;
+        packGraph(arcs, n, coreLow, coreHigh);
+        if ((coreLow | coreHigh) != 0) {
+            GraphSlot& c = cores_[slotOf(coreLow, coreHigh, kCoreBits)];
+            if (c.low != coreLow || c.high != coreHigh) {
+                c.low = coreLow;
+                c.high = coreHigh;
+                c.cycles = mostCycles(arcs, n);
+            }
+            s.cycles += c.cycles;
+        }
     }
     return s.cycles;
 }
@@ -291,8 +321,8 @@ int withLookahead(const PackedPosition& p, Gains gains) {
     unsigned longRuns[kMaxStacks] = {};
     const int sum = stackCosts(p, cost, longRuns) + crossedRuns(longRuns, p.colors());
     if (sum == 0) return 0;
-    StackBoundCache cache;
-    return gains(cost, longRuns, sum, cache) ? sum : sum + 1;
+    const auto cache = std::make_unique<StackBoundCache>();
+    return gains(cost, longRuns, sum, *cache) ? sum : sum + 1;
 }
 
 }  // namespace

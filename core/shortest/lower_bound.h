@@ -27,7 +27,7 @@ struct StackBound {
 StackBound stackBound(uint64_t word, int height, int home);
 
 // stackBound for stacks seen lately, and crossedRuns for graphs of long runs seen lately: a
-// search meets the same few over and over.
+// search meets the same few over and over. About 700 KB: make it once, not on the stack.
 class StackBoundCache {
   public:
     StackBound bound(uint64_t word, int height, int home) {
@@ -57,6 +57,10 @@ class StackBoundCache {
         int cycles = 0;
     };
     GraphSlot graphs_[1 << kGraphBits];
+    // The most cycles of what is left of a graph once its cycles of two arcs and the arcs on no
+    // cycle are taken out: a search meets about a tenth as many of those as of graphs.
+    static constexpr int kCoreBits = 14;
+    GraphSlot cores_[1 << kCoreBits];
 };
 
 // The graph with an arc from stack a to another stack b where a holds a run of two blocks or more

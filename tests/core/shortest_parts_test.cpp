@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -302,7 +303,8 @@ int mostCyclesByTrial(const std::vector<std::vector<std::pair<int, int>>>& cycle
 // Crossed long runs: the most cycles without an arc in common, on random graphs of up to nine
 // stacks, with and without the cache, against trying every set of cycles.
 TEST(LowerBound, CrossedRunsAreTheMostCyclesWithoutACommonArc) {
-    StackBoundCache cache;
+    const auto cacheHeld = std::make_unique<StackBoundCache>();
+    StackBoundCache& cache = *cacheHeld;
     uint64_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
