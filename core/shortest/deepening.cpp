@@ -143,7 +143,7 @@ bool Deepening::childGains(const PackedMove& m, int bound, const Child& c) {
     longRuns_[m.src] = c.srcRuns;
     cost_[m.dst] = c.dstCost;
     longRuns_[m.dst] = c.dstRuns;
-    const bool gains = hasGainingPair(pos_, cost_, longRuns_, bound, stackBounds_);
+    const bool gains = hasGainingPair(pos_, cost_, longRuns_, c.crossed, bound, stackBounds_);
     cost_[m.src] = src.cost;
     longRuns_[m.src] = src.longRuns;
     cost_[m.dst] = dst.cost;

@@ -33,7 +33,8 @@ class Deepening {
     void reset(const PackedPosition& root, const SymmetricKeys& keys);
     int rootBound() const { return frames_[0].bound; }  // the static bound
     bool rootGains() {
-        return hasGainingPair(pos_, cost_, longRuns_, frames_[0].bound, stackBounds_);
+        return hasGainingPair(pos_, cost_, longRuns_, frames_[0].crossed, frames_[0].bound,
+                              stackBounds_);
     }
     PositionKey rootKey() const { return keys_.key(); }
     // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.

@@ -226,20 +226,15 @@ int lowerBound(const PackedPosition& p) {
 
 namespace {
 
-// Calls visit(move, src, dst) on the moves of p that lower the bound, with what the two stacks
-// are after the move, until a call returns true; returns whether one did.
+// Calls visit(move, src, dst, crossed) on the moves of p that lower the bound, with what the two
+// stacks and the crossings are after the move, until a call returns true; returns whether one did.
 template <class Visit>
-bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns, int crossed,
                     StackBoundCache& cache, Visit visit) {
     const int n = p.colors();
     const int rows = p.rows();
     unsigned topMask[kMaxColors + 1] = {};
-    unsigned anyLong = 0;
-    for (int s = 0; s < n; ++s) {
-        topMask[p.top(s)] |= 1u << s;
-        anyLong |= longRuns[s];
-    }
-    const int crossed = anyLong == 0 ? 0 : cache.crossed(longRuns, n);
+    for (int s = 0; s < n; ++s) topMask[p.top(s)] |= 1u << s;
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
             const int hs = p.height(src);
@@ -260,18 +255,20 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
                 if (rows - hd < count) continue;
                 const StackBound dstAfter =
                     cache.bound(p.word(dst) | moved << (4 * hd), hd + count, dst + 1);
-                int change = srcAfter.cost - cost[src] + dstAfter.cost - cost[dst];
+                int crossedAfter = crossed;
                 if (srcAfter.longRuns != longRuns[src] || dstAfter.longRuns != longRuns[dst]) {
                     unsigned after[kMaxStacks];
                     for (int s = 0; s < n; ++s) after[s] = longRuns[s];
                     after[src] = srcAfter.longRuns;
                     after[dst] = dstAfter.longRuns;
-                    change += cache.crossed(after, n) - crossed;
+                    crossedAfter = cache.crossed(after, n);
                 }
+                const int change =
+                    srcAfter.cost - cost[src] + dstAfter.cost - cost[dst] + crossedAfter - crossed;
                 if (change >= 0) continue;
                 const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                                    static_cast<uint8_t>(count)};
-                if (visit(m, srcAfter, dstAfter)) return true;
+                if (visit(m, srcAfter, dstAfter, crossedAfter)) return true;
             }
         }
     return false;
@@ -279,15 +276,17 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
 
 }  // namespace
 
-bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns, int crossed,
                     StackBoundCache& cache) {
-    return anyGainingMove(p, cost, longRuns, cache,
-                          [](const PackedMove&, StackBound, StackBound) { return true; });
+    return anyGainingMove(p, cost, longRuns, crossed, cache,
+                          [](const PackedMove&, StackBound, StackBound, int) { return true; });
 }
 
-bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int bound,
-                    StackBoundCache& cache) {
-    if (bound == 1) return hasGainingMove(p, cost, longRuns, cache);  // the move that gains solves
+bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int crossed,
+                    int bound, StackBoundCache& cache) {
+    if (bound == 1) {
+        return hasGainingMove(p, cost, longRuns, crossed, cache);  // the move that gains solves
+    }
     PackedPosition next = p;
     int nextCost[kMaxStacks];
     unsigned nextRuns[kMaxStacks];
@@ -295,14 +294,15 @@ bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* lo
         nextCost[s] = cost[s];
         nextRuns[s] = longRuns[s];
     }
-    return anyGainingMove(p, cost, longRuns, cache,
-                          [&](const PackedMove& m, StackBound src, StackBound dst) {
+    return anyGainingMove(p, cost, longRuns, crossed, cache,
+                          [&](const PackedMove& m, StackBound src, StackBound dst, int after) {
                               next.apply(m);
                               nextCost[m.src] = src.cost;
                               nextCost[m.dst] = dst.cost;
                               nextRuns[m.src] = src.longRuns;
                               nextRuns[m.dst] = dst.longRuns;
-                              const bool gains = hasGainingMove(next, nextCost, nextRuns, cache);
+                              const bool gains =
+                                  hasGainingMove(next, nextCost, nextRuns, after, cache);
                               next.undo(m);
                               nextCost[m.src] = cost[m.src];
                               nextCost[m.dst] = cost[m.dst];
@@ -319,25 +319,28 @@ template <class Gains>
 int withLookahead(const PackedPosition& p, Gains gains) {
     int cost[kMaxStacks] = {};
     unsigned longRuns[kMaxStacks] = {};
-    const int sum = stackCosts(p, cost, longRuns) + crossedRuns(longRuns, p.colors());
+    const int stacks = stackCosts(p, cost, longRuns);
+    const int crossed = crossedRuns(longRuns, p.colors());
+    const int sum = stacks + crossed;
     if (sum == 0) return 0;
     const auto cache = std::make_unique<StackBoundCache>();
-    return gains(cost, longRuns, sum, *cache) ? sum : sum + 1;
+    return gains(cost, longRuns, crossed, sum, *cache) ? sum : sum + 1;
 }
 
 }  // namespace
 
 int lookaheadLowerBound(const PackedPosition& p) {
-    return withLookahead(p, [&](const int* cost, const unsigned* runs, int, StackBoundCache& c) {
-        return hasGainingMove(p, cost, runs, c);
-    });
+    return withLookahead(
+        p, [&](const int* cost, const unsigned* runs, int crossed, int, StackBoundCache& c) {
+            return hasGainingMove(p, cost, runs, crossed, c);
+        });
 }
 
 int pairLookaheadLowerBound(const PackedPosition& p) {
-    return withLookahead(p,
-                         [&](const int* cost, const unsigned* runs, int sum, StackBoundCache& c) {
-                             return hasGainingPair(p, cost, runs, sum, c);
-                         });
+    return withLookahead(
+        p, [&](const int* cost, const unsigned* runs, int crossed, int sum, StackBoundCache& c) {
+            return hasGainingPair(p, cost, runs, crossed, sum, c);
+        });
 }
 
 }  // namespace bt

@@ -83,17 +83,17 @@ int stackCosts(const PackedPosition& p, int* cost, unsigned* longRuns);
 int lowerBound(const PackedPosition& p);
 
 // Whether some move of p lowers lowerBound(p) (by one; it never falls more), given what each
-// stack adds to it (cost[s] for stack s) and its long runs. When no move does, every line from an
-// unsolved p needs one move more than the bound: the first move gains nothing, and the bound
-// after it is no lower.
-bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns,
+// stack adds to it (cost[s] for stack s), its long runs and their crossings (crossedRuns). When
+// no move does, every line from an unsolved p needs one move more than the bound: the first move
+// gains nothing, and the bound after it is no lower.
+bool hasGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns, int crossed,
                     StackBoundCache& cache);
 
 // Whether two moves in a row lower lowerBound(p) (`bound`) by two, or one move solves p. When
 // none do, every line from p needs a move more than the bound: each of its first two moves
 // lowers the bound by one at most, and not both do, unless the first one solves p.
-bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int bound,
-                    StackBoundCache& cache);
+bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* longRuns, int crossed,
+                    int bound, StackBoundCache& cache);
 
 // lowerBound(p), one more when no move lowers it and p is not solved.
 int lookaheadLowerBound(const PackedPosition& p);
