@@ -3,6 +3,7 @@
 #include "deepening.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "transposition_table.h"
 
@@ -56,9 +57,13 @@ void Deepening::generate(Frame& f) {
             const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
             const uint64_t moved = pos_.word(src) >> (4 * low);
             const StackBound srcAfter = stackBounds_.bound(srcWord, low, src + 1);
-            for (int step = 1; step < n; ++step) {
+            // The destinations from the next stack on, round to the one before: bit i of
+            // `ahead` is stack src+1+i, counted round.
+            const unsigned all = (1u << n) - 1;
+            const unsigned ahead = (fits >> (src + 1) | fits << (n - src - 1)) & all;
+            for (unsigned d = ahead; d != 0; d &= d - 1) {
+                const int step = 1 + std::countr_zero(d);
                 const int dst = src + step < n ? src + step : src + step - n;
-                if ((fits >> dst & 1u) == 0) continue;
                 const int hd = pos_.height(dst);
                 if (rows - hd < count) continue;
                 if (last != nullptr && last->src == dst && last->dst == src &&
