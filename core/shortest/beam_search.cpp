@@ -114,7 +114,8 @@ bool BeamSearch::expand(int64_t& budget) {
             runs[s] = part[s].longRuns;
             sum += part[s].cost;
         }
-        const int crossed = bounds_->crossed(runs, n);
+        const RunGraph graph = RunGraph::of(runs, n);
+        const int crossed = bounds_->crossed(graph, n);
         int astray[kMaxStacks];
         int allAstray = 0;
         for (int s = 0; s < n; ++s) allAstray += astray[s] = blocksAstray(p, s);
@@ -128,11 +129,9 @@ bool BeamSearch::expand(int64_t& budget) {
             const StackBound dst = bounds_->bound(p.word(m.dst), p.height(m.dst), m.dst + 1);
             int crossedAfter = crossed;
             if (src.longRuns != runs[m.src] || dst.longRuns != runs[m.dst]) {
-                runs[m.src] = src.longRuns;
-                runs[m.dst] = dst.longRuns;
-                crossedAfter = bounds_->crossed(runs, n);
-                runs[m.src] = part[m.src].longRuns;
-                runs[m.dst] = part[m.dst].longRuns;
+                crossedAfter = bounds_->crossed(graph.with(m.src, runs[m.src], src.longRuns)
+                                                    .with(m.dst, runs[m.dst], dst.longRuns),
+                                                n);
             }
             const int bound =
                 sum - part[m.src].cost - part[m.dst].cost + src.cost + dst.cost + crossedAfter;

@@ -46,6 +46,7 @@ void Deepening::generate(Frame& f) {
     const int rows = pos_.rows();
     unsigned topMask[kMaxColors + 1] = {};
     for (int s = 0; s < n; ++s) topMask[pos_.top(s)] |= 1u << s;
+    const RunGraph graph = RunGraph::of(longRuns_, n);
     int k = 0;
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
@@ -85,11 +86,10 @@ void Deepening::generate(Frame& f) {
                     stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
                 int crossed = f.crossed;
                 if (srcAfter.longRuns != longRuns_[src] || dstAfter.longRuns != longRuns_[dst]) {
-                    unsigned after[kMaxStacks];
-                    for (int s = 0; s < n; ++s) after[s] = longRuns_[s];
-                    after[src] = srcAfter.longRuns;
-                    after[dst] = dstAfter.longRuns;
-                    crossed = stackBounds_.crossed(after, n);
+                    crossed =
+                        stackBounds_.crossed(graph.with(src, longRuns_[src], srcAfter.longRuns)
+                                                 .with(dst, longRuns_[dst], dstAfter.longRuns),
+                                             n);
                 }
                 f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
                              static_cast<uint8_t>(count)};

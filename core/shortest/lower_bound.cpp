@@ -156,48 +156,39 @@ int crossedRuns(const unsigned* longRuns, int n) {
     return cycles + mostCycles(arcs, n);
 }
 
-namespace {
-
-// A graph's arcs in two words, nine bits a stack.
-void packGraph(const unsigned* arcs, int n, uint64_t& low, uint64_t& high) {
-    low = 0;
-    high = 0;
-    for (int a = 0; a < n; ++a) {
-        if (a < 7) {
-            low |= static_cast<uint64_t>(arcs[a]) << (9 * a);
-        } else {
-            high |= static_cast<uint64_t>(arcs[a]) << (9 * (a - 7));
-        }
-    }
+RunGraph RunGraph::of(const unsigned* longRuns, int n) {
+    RunGraph g;
+    for (int a = 0; a < n && a < 7; ++a) g.low |= static_cast<uint64_t>(longRuns[a]) << (9 * a);
+    for (int a = 7; a < n; ++a) g.high |= static_cast<uint64_t>(longRuns[a]) << (9 * (a - 7));
+    return g;
 }
 
-std::size_t slotOf(uint64_t low, uint64_t high, int bits) {
+namespace {
+
+std::size_t slotOf(const RunGraph& g, int bits) {
     return static_cast<std::size_t>(
-        ((low ^ high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >> (64 - bits));
+        ((g.low ^ g.high * 0xff51afd7ed558ccdULL) * 0x9e3779b97f4a7c15ULL) >> (64 - bits));
 }
 
 }  // namespace
 
-int StackBoundCache::crossed(const unsigned* longRuns, int n) {
-    uint64_t low = 0;
-    uint64_t high = 0;
-    packGraph(longRuns, n, low, high);
-    if ((low | high) == 0) return 0;
-    GraphSlot& s = graphs_[slotOf(low, high, kGraphBits)];
-    if (s.low != low || s.high != high) {
-        s.low = low;
-        s.high = high;
+int StackBoundCache::crossed(const RunGraph& g, int n) {
+    if (g.empty()) return 0;
+    GraphSlot& s = graphs_[slotOf(g, kGraphBits)];
+    if (s.low != g.low || s.high != g.high) {
+        s.low = g.low;
+        s.high = g.high;
         unsigned arcs[kMaxStacks];
-        for (int a = 0; a < n; ++a) arcs[a] = longRuns[a];
+        for (int a = 0; a < n; ++a)
+            arcs[a] =
+                static_cast<unsigned>((a < 7 ? g.low >> (9 * a) : g.high >> (9 * (a - 7))) & 0x1ff);
         s.cycles = takeShortCycles(arcs, n);
-        uint64_t coreLow = 0;
-        uint64_t coreHigh = 0;
-        packGraph(arcs, n, coreLow, coreHigh);
-        if ((coreLow | coreHigh) != 0) {
-            GraphSlot& c = cores_[slotOf(coreLow, coreHigh, kCoreBits)];
-            if (c.low != coreLow || c.high != coreHigh) {
-                c.low = coreLow;
-                c.high = coreHigh;
+        const RunGraph core = RunGraph::of(arcs, n);
+        if (!core.empty()) {
+            GraphSlot& c = cores_[slotOf(core, kCoreBits)];
+            if (c.low != core.low || c.high != core.high) {
+                c.low = core.low;
+                c.high = core.high;
                 c.cycles = mostCycles(arcs, n);
             }
             s.cycles += c.cycles;
@@ -235,6 +226,7 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
     const int rows = p.rows();
     unsigned topMask[kMaxColors + 1] = {};
     for (int s = 0; s < n; ++s) topMask[p.top(s)] |= 1u << s;
+    const RunGraph graph = RunGraph::of(longRuns, n);
     for (int count = 2; count >= 1; --count)
         for (int src = 0; src < n; ++src) {
             const int hs = p.height(src);
@@ -257,11 +249,9 @@ bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* lo
                     cache.bound(p.word(dst) | moved << (4 * hd), hd + count, dst + 1);
                 int crossedAfter = crossed;
                 if (srcAfter.longRuns != longRuns[src] || dstAfter.longRuns != longRuns[dst]) {
-                    unsigned after[kMaxStacks];
-                    for (int s = 0; s < n; ++s) after[s] = longRuns[s];
-                    after[src] = srcAfter.longRuns;
-                    after[dst] = dstAfter.longRuns;
-                    crossedAfter = cache.crossed(after, n);
+                    crossedAfter = cache.crossed(graph.with(src, longRuns[src], srcAfter.longRuns)
+                                                     .with(dst, longRuns[dst], dstAfter.longRuns),
+                                                 n);
                 }
                 const int change =
                     srcAfter.cost - cost[src] + dstAfter.cost - cost[dst] + crossedAfter - crossed;

@@ -26,6 +26,27 @@ struct StackBound {
 };
 StackBound stackBound(uint64_t word, int height, int home);
 
+// The graph of a position's long runs (longRuns[s] for stack s, see crossedRuns) in two words,
+// nine bits a stack: the key of the graph's cache, and cheap to change a stack at a time.
+struct RunGraph {
+    uint64_t low = 0;   // stacks 0 to 6
+    uint64_t high = 0;  // stacks 7 and 8
+
+    static RunGraph of(const unsigned* longRuns, int n);
+    // The graph with `after` in place of `before` as stack s's long runs.
+    RunGraph with(int s, unsigned before, unsigned after) const {
+        RunGraph g = *this;
+        const uint64_t change = static_cast<uint64_t>(before ^ after);
+        if (s < 7) {
+            g.low ^= change << (9 * s);
+        } else {
+            g.high ^= change << (9 * (s - 7));
+        }
+        return g;
+    }
+    bool empty() const { return (low | high) == 0; }
+};
+
 // stackBound for stacks seen lately, and crossedRuns for graphs of long runs seen lately: a
 // search meets the same few over and over. About 700 KB: make it once, not on the stack.
 class StackBoundCache {
@@ -41,7 +62,9 @@ class StackBoundCache {
         return s.bound;
     }
     // crossedRuns(longRuns, n).
-    int crossed(const unsigned* longRuns, int n);
+    int crossed(const unsigned* longRuns, int n) { return crossed(RunGraph::of(longRuns, n), n); }
+    // crossedRuns of the graph g of n stacks.
+    int crossed(const RunGraph& g, int n);
 
   private:
     static constexpr int kBits = 13;
