@@ -3,43 +3,42 @@
 
 namespace bt {
 
-inline void SymmetricKeys::flip(int stack, int pos, int color) {
-    const int size = numbers_->size();
-    const uint64_t* numbers = numbers_->of(stack, pos, color);
-    for (int i = 0; i < size; ++i) {
-        index_[i] ^= numbers[i];
-        check_[i] ^= numbers[size + i];
-    }
+inline void SymmetricKeys::flip(const uint64_t* numbers) {
+    const int words = 2 * numbers_->size();
+    for (int i = 0; i < words; ++i) words_[i] ^= numbers[i];
 }
 
 void SymmetricKeys::reset(const PackedPosition& p) {
-    for (int i = 0; i < numbers_->size(); ++i) index_[i] = check_[i] = 0;
+    for (uint64_t& w : words_) w = 0;
     for (int s = 0; s < p.colors(); ++s)
-        for (int i = 0; i < p.height(s); ++i) flip(s, i, p.block(s, i));
+        for (int i = 0; i < p.height(s); ++i) flip(numbers_->of(s, i, p.block(s, i)));
 }
 
 void SymmetricKeys::toggle(const PackedPosition& p, const PackedMove& m) {
+    const int words = 2 * numbers_->size();
     const int low = p.height(m.src) - m.count;
     const int land = p.height(m.dst);
-    for (int i = 0; i < m.count; ++i) {
-        const int c = p.block(m.src, low + i);
-        flip(m.src, low + i, c);
-        flip(m.dst, land + i, c);
+    const int lower = p.block(m.src, low);
+    const uint64_t* off = numbers_->of(m.src, low, lower);
+    const uint64_t* on = numbers_->of(m.dst, land, lower);
+    if (m.count == 1) {
+        for (int i = 0; i < words; ++i) words_[i] ^= off[i] ^ on[i];
+        return;
     }
+    const int upper = p.block(m.src, low + 1);
+    const uint64_t* upperOff = numbers_->of(m.src, low + 1, upper);
+    const uint64_t* upperOn = numbers_->of(m.dst, land + 1, upper);
+    for (int i = 0; i < words; ++i) words_[i] ^= off[i] ^ on[i] ^ upperOff[i] ^ upperOn[i];
 }
 
 void SymmetricKeys::save(Saved& out) const {
-    for (int i = 0; i < numbers_->size(); ++i) {
-        out.index[i] = index_[i];
-        out.check[i] = check_[i];
-    }
+    const int words = 2 * numbers_->size();
+    for (int i = 0; i < words; ++i) out.words[i] = words_[i];
 }
 
 void SymmetricKeys::restore(const Saved& in) {
-    for (int i = 0; i < numbers_->size(); ++i) {
-        index_[i] = in.index[i];
-        check_[i] = in.check[i];
-    }
+    const int words = 2 * numbers_->size();
+    for (int i = 0; i < words; ++i) words_[i] = in.words[i];
 }
 
 PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m) const {
@@ -50,7 +49,7 @@ PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m
     const uint64_t* off = numbers_->of(m.src, low, lower);
     const uint64_t* on = numbers_->of(m.dst, land, lower);
     uint64_t index[kMaxSymmetries] = {};
-    for (int i = 0; i < size; ++i) index[i] = index_[i] ^ off[i] ^ on[i];
+    for (int i = 0; i < size; ++i) index[i] = words_[i] ^ off[i] ^ on[i];
     const uint64_t* upperOff = nullptr;
     const uint64_t* upperOn = nullptr;
     if (m.count == 2) {
@@ -61,7 +60,7 @@ PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m
     }
     // The least index picks the symmetry; only its check is worked out.
     auto checkAfter = [&](int i) {
-        uint64_t check = check_[i] ^ off[size + i] ^ on[size + i];
+        uint64_t check = words_[size + i] ^ off[size + i] ^ on[size + i];
         if (upperOff != nullptr) check ^= upperOff[size + i] ^ upperOn[size + i];
         return check;
     };
@@ -74,11 +73,13 @@ PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m
 }
 
 PositionKey SymmetricKeys::key() const {
+    const int size = numbers_->size();
+    const uint64_t* index = words_;
+    const uint64_t* check = words_ + size;
     int best = 0;
-    for (int i = 1; i < numbers_->size(); ++i)
-        if (index_[i] < index_[best] || (index_[i] == index_[best] && check_[i] < check_[best]))
-            best = i;
-    return {index_[best], check_[best]};
+    for (int i = 1; i < size; ++i)
+        if (index[i] < index[best] || (index[i] == index[best] && check[i] < check[best])) best = i;
+    return {index[best], check[best]};
 }
 
 }  // namespace bt

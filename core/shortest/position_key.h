@@ -30,18 +30,19 @@ class SymmetricKeys {
     // The keys under every symmetry, to be put back when a move is taken back: cheaper than
     // toggling them again.
     struct Saved {
-        uint64_t index[kMaxSymmetries];
-        uint64_t check[kMaxSymmetries];
+        uint64_t words[2 * kMaxSymmetries];
     };
     void save(Saved& out) const;
     void restore(const Saved& in);
 
   private:
-    void flip(int stack, int pos, int color);
+    // Toggles the numbers of a block at one place: its numbers are laid out as the words are.
+    void flip(const uint64_t* numbers);
 
     const SymmetryNumbers* numbers_ = nullptr;
-    uint64_t index_[kMaxSymmetries] = {};
-    uint64_t check_[kMaxSymmetries] = {};
+    // The index of each symmetry's key, numbers_->size() of them, then their checks: laid out as
+    // a block's numbers are, so that a move toggles them all in one sweep.
+    uint64_t words_[2 * kMaxSymmetries] = {};
 };
 
 }  // namespace bt
