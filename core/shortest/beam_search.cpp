@@ -69,11 +69,11 @@ void BeamSearch::start(const PackedPosition& root, int maxDepth, int width, uint
 }
 
 bool BeamSearch::seen(uint64_t key) const {
-    return seen_[key & seenMask_] == key;
+    return seen_[(key >> 1) & seenMask_] == key;
 }
 
 void BeamSearch::remember(uint64_t key) {
-    seen_[key & seenMask_] = key;
+    seen_[(key >> 1) & seenMask_] = key;
 }
 
 // Keeps the best `width_` candidates.
