@@ -48,8 +48,10 @@ PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m
     const int lower = p.block(m.src, low);
     const uint64_t* off = numbers_->of(m.src, low, lower);
     const uint64_t* on = numbers_->of(m.dst, land, lower);
-    uint64_t index[kMaxSymmetries] = {};
-    for (int i = 0; i < size; ++i) index[i] = words_[i] ^ off[i] ^ on[i];
+    // The group has the identity at least: index[0] is always set, and the first `size` are.
+    uint64_t index[kMaxSymmetries];
+    index[0] = words_[0] ^ off[0] ^ on[0];
+    for (int i = 1; i < size; ++i) index[i] = words_[i] ^ off[i] ^ on[i];
     const uint64_t* upperOff = nullptr;
     const uint64_t* upperOn = nullptr;
     if (m.count == 2) {
