@@ -287,18 +287,22 @@ bool hasGainingPair(const PackedPosition& p, const int* cost, const unsigned* lo
     return anyGainingMove(p, cost, longRuns, crossed, cache,
                           [&](const PackedMove& m, StackBound src, StackBound dst, int after) {
                               next.apply(m);
-                              nextCost[m.src] = src.cost;
-                              nextCost[m.dst] = dst.cost;
-                              nextRuns[m.src] = src.longRuns;
-                              nextRuns[m.dst] = dst.longRuns;
-                              const bool gains =
-                                  hasGainingMove(next, nextCost, nextRuns, after, cache);
+                              const uint64_t hash = positionHash(next);
+                              int gains = cache.gains(hash);
+                              if (gains < 0) {
+                                  nextCost[m.src] = src.cost;
+                                  nextCost[m.dst] = dst.cost;
+                                  nextRuns[m.src] = src.longRuns;
+                                  nextRuns[m.dst] = dst.longRuns;
+                                  gains = hasGainingMove(next, nextCost, nextRuns, after, cache);
+                                  cache.rememberGains(hash, gains != 0);
+                                  nextCost[m.src] = cost[m.src];
+                                  nextCost[m.dst] = cost[m.dst];
+                                  nextRuns[m.src] = longRuns[m.src];
+                                  nextRuns[m.dst] = longRuns[m.dst];
+                              }
                               next.undo(m);
-                              nextCost[m.src] = cost[m.src];
-                              nextCost[m.dst] = cost[m.dst];
-                              nextRuns[m.src] = longRuns[m.src];
-                              nextRuns[m.dst] = longRuns[m.dst];
-                              return gains;
+                              return gains != 0;
                           });
 }
 

@@ -48,7 +48,7 @@ struct RunGraph {
 };
 
 // stackBound for stacks seen lately, and crossedRuns for graphs of long runs seen lately: a
-// search meets the same few over and over. About 700 KB: make it once, not on the stack.
+// search meets the same few over and over. About 750 KB: make it once, not on the stack.
 class StackBoundCache {
   public:
     StackBound bound(uint64_t word, int height, int home) {
@@ -65,6 +65,17 @@ class StackBoundCache {
     int crossed(const unsigned* longRuns, int n) { return crossed(RunGraph::of(longRuns, n), n); }
     // crossedRuns of the graph g of n stacks.
     int crossed(const RunGraph& g, int n);
+
+    // Whether the position with positionHash `hash` has a gaining move (hasGainingMove), as
+    // remembered: -1 when not. The look-ahead meets the same positions again by moves taken in
+    // the other order.
+    int gains(uint64_t hash) const {
+        const GainSlot& s = gains_[(hash >> 1) & ((1u << kGainBits) - 1)];
+        return s.hash == hash ? s.gains : -1;
+    }
+    void rememberGains(uint64_t hash, bool gains) {
+        gains_[(hash >> 1) & ((1u << kGainBits) - 1)] = {hash, gains};
+    }
 
   private:
     static constexpr int kBits = 13;
@@ -84,6 +95,12 @@ class StackBoundCache {
     // cycle are taken out: a search meets about a tenth as many of those as of graphs.
     static constexpr int kCoreBits = 14;
     GraphSlot cores_[1 << kCoreBits];
+    static constexpr int kGainBits = 12;
+    struct GainSlot {
+        uint64_t hash = 0;  // no position has this hash
+        bool gains = false;
+    };
+    GainSlot gains_[1 << kGainBits];
 };
 
 // The graph with an arc from stack a to another stack b where a holds a run of two blocks or more
