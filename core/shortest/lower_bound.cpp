@@ -129,17 +129,25 @@ int takeShortCycles(unsigned* arcs, int n) {
             arcs[b] &= ~(1u << a);
         }
     // An arc from a stack no arc enters, or into one no arc leaves, is on no cycle.
-    for (;;) {
-        unsigned entered = 0;
-        unsigned left = 0;
-        for (int a = 0; a < n; ++a) {
+    unsigned entered = 0;
+    unsigned left = 0;
+    for (int a = 0; a < n; ++a) {
+        entered |= arcs[a];
+        left |= arcs[a] != 0 ? 1u << a : 0u;
+    }
+    while (entered != left) {
+        const unsigned onCycles = entered & left;
+        const unsigned from = left;
+        entered = 0;
+        left = 0;
+        for (unsigned m = from; m != 0; m &= m - 1) {
+            const int a = std::countr_zero(m);
+            arcs[a] = onCycles >> a & 1u ? arcs[a] & onCycles : 0;
             entered |= arcs[a];
             left |= arcs[a] != 0 ? 1u << a : 0u;
         }
-        if (entered == left) return cycles;
-        const unsigned onCycles = entered & left;
-        for (int a = 0; a < n; ++a) arcs[a] = onCycles >> a & 1u ? arcs[a] & onCycles : 0;
     }
+    return cycles;
 }
 
 }  // namespace
