@@ -61,8 +61,6 @@ class StackBoundCache {
         }
         return s.bound;
     }
-    // crossedRuns(longRuns, n).
-    int crossed(const unsigned* longRuns, int n) { return crossed(RunGraph::of(longRuns, n), n); }
     // crossedRuns of the graph g of n stacks.
     int crossed(const RunGraph& g, int n);
 

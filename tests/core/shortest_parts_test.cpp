@@ -344,7 +344,7 @@ TEST(LowerBound, CrossedRunsAreTheMostCyclesWithoutACommonArc) {
         std::vector<std::vector<bool>> used(n, std::vector<bool>(n, false));
         const int expected = mostCyclesByTrial(cycles, 0, used);
         ASSERT_EQ(crossedRuns(arcs, n), expected) << trial;
-        ASSERT_EQ(cache.crossed(arcs, n), expected) << trial;
+        ASSERT_EQ(cache.crossed(RunGraph::of(arcs, n), n), expected) << trial;
         int twoArcs = 0;
         for (const auto& c : cycles) twoArcs += c.size() == 2;
         withLongCycles += expected > twoArcs;  // the answer needs a longer cycle
