@@ -104,10 +104,10 @@ constexpr int kJump = 2;
 
 }  // namespace
 
-// A thread that runs passes ahead of the search's own, a move or more above its threshold, while
-// the search runs: the bounds it learns cut the search's pass, and a line it meets is taken. Where
-// a pass ahead could only meet a line as long as the best known, it runs the search's own pass
-// from the other end instead.
+// A thread that runs the search's own pass from its other end, taking every position's moves in
+// the opposite order, while the search runs: the two start far apart, and where they meet, the
+// bounds one has stored cut the other. A line it meets is taken. Once its part is done it runs
+// the passes above, whose bounds cut the search's next pass.
 class HelperThread {
   public:
     explicit HelperThread(ShortestSearch::Impl& owner);
@@ -218,7 +218,6 @@ class ShortestSearch::Impl {
     std::atomic<uint64_t> task_{0};  // changes with the root or the threshold
     int helperThreshold_ = 0;        // 0: nothing to do
     int helperKnown_ = 0;            // the root's bound when the task was set
-    bool helperReversed_ = false;    // the helpers share the search's pass
     int busy_ = 0;                   // helpers not parked
     std::atomic<bool> stop_{false};  // asks working helpers to park at once
     ShortestLine helperLine_;        // the shortest line a helper met, moves after the fixed ones
@@ -367,11 +366,9 @@ void ShortestSearch::Impl::startPass() {
     main_.startPass(threshold_, lowerBound_);
     const std::lock_guard<std::mutex> hold(lock_);
     ++task_;
-    // A pass ahead is of no use where a line that long is known already: the helpers then share
-    // the search's own pass, from its other end.
-    const bool ahead = line_.length == 0 || fixed_ + threshold_ + 1 < line_.length;
-    helperThreshold_ = ahead ? threshold_ + 1 : threshold_;
-    helperReversed_ = !ahead;
+    // The helpers share this pass rather than run the next one: a pass ahead finishes no sooner
+    // than this one, and this one uses its bounds only in part.
+    helperThreshold_ = threshold_;
     helperKnown_ = lowerBound_;
 }
 
@@ -712,6 +709,7 @@ int64_t ShortestSearch::Impl::helperPositions() const {
 
 HelperThread::HelperThread(ShortestSearch::Impl& owner) : owner_(owner) {
     deep_.setTable(&owner.table_);
+    deep_.setReversed(true);
     thread_ = std::thread([this] { work(); });
 }
 
@@ -740,10 +738,7 @@ void HelperThread::work() {
         const int known = o.helperKnown_;
         if (idle) continue;
         ++o.busy_;
-        if (fresh) {
-            deep_.reset(o.root_, o.keys_);
-            deep_.setReversed(o.helperReversed_);
-        }
+        if (fresh) deep_.reset(o.root_, o.keys_);
         hold.unlock();
         if (fresh) deep_.startPass(threshold, known);
         while (!o.stop_.load(std::memory_order_relaxed) && o.task_.load() == task) {

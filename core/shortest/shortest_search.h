@@ -44,12 +44,11 @@ class ShortestSearch {
     // search of that level, the beam's pages as it fills them). Throws std::bad_alloc when the
     // system cannot reserve the room.
     //
-    // With `threads` above 1, threads - 1 helper threads, made here, run passes ahead of the
-    // search's own while run() runs (and only then), sharing its table: the bounds they learn
-    // cut the search's pass and a line they meet is taken. The last pass, which no pass ahead
-    // can help, they share with the search, taking the moves in the opposite order. The answer
-    // stays the same; which shortest line is found, and the positions count, may change from run to
-    // run. With one thread the search is the same on every run.
+    // With `threads` above 1, threads - 1 helper threads, made here, share the search's pass
+    // while run() runs (and only then), taking the moves in the opposite order, on its table: the
+    // bounds they learn cut the search's part of the pass, and a line they meet is taken. The
+    // answer stays the same; which shortest line is found, and the positions count, may change
+    // from run to run. With one thread the search is the same on every run.
     explicit ShortestSearch(std::size_t memoryBytes = kDefaultShortestMemory, int threads = 1);
     ~ShortestSearch();
     ShortestSearch(const ShortestSearch&) = delete;
