@@ -366,8 +366,8 @@ void ShortestSearch::Impl::startPass() {
     main_.startPass(threshold_, lowerBound_);
     const std::lock_guard<std::mutex> hold(lock_);
     ++task_;
-    // The helpers share this pass rather than run the next one: a pass ahead finishes no sooner
-    // than this one, and this one uses its bounds only in part.
+    // The helpers share this pass rather than run the one above it: the next pass used only part
+    // of what a pass ahead learnt, and a shared pass raises the bound sooner.
     helperThreshold_ = threshold_;
     helperKnown_ = lowerBound_;
 }
