@@ -187,9 +187,7 @@ int StackBoundCache::crossed(const RunGraph& g, int n) {
         s.low = g.low;
         s.high = g.high;
         unsigned arcs[kMaxStacks];
-        for (int a = 0; a < n; ++a)
-            arcs[a] =
-                static_cast<unsigned>((a < 7 ? g.low >> (9 * a) : g.high >> (9 * (a - 7))) & 0x1ff);
+        for (int a = 0; a < n; ++a) arcs[a] = g.at(a);
         s.cycles = takeShortCycles(arcs, n);
         const RunGraph core = RunGraph::of(arcs, n);
         if (!core.empty()) {

@@ -33,6 +33,10 @@ struct RunGraph {
     uint64_t high = 0;  // stacks 7 and 8
 
     static RunGraph of(const unsigned* longRuns, int n);
+    // Stack s's long runs.
+    unsigned at(int s) const {
+        return static_cast<unsigned>((s < 7 ? low >> (9 * s) : high >> (9 * (s - 7))) & 0x1ff);
+    }
     // The graph with `after` in place of `before` as stack s's long runs.
     RunGraph with(int s, unsigned before, unsigned after) const {
         RunGraph g = *this;
