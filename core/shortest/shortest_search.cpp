@@ -49,8 +49,8 @@ std::size_t beamShare(std::size_t memoryBytes) {
 
 // The table a level's searches fill: the positions they learn about grow about fourfold a colour
 // (measured on levels 1 to 5); more only spreads them thinner. Level 5's proof looks at as many
-// positions with 64 MiB as with 256, and a smaller table is cleared sooner and misses the
-// processor's caches less.
+// positions with 64 MiB as with 256, and at 0.7 % more with 32, yet ends sooner with 32: a
+// smaller table is cleared sooner and misses the processor's caches less.
 std::size_t tableBytesFor(int colors) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     switch (colors) {
@@ -63,7 +63,7 @@ std::size_t tableBytesFor(int colors) {
         case 6:
             return 32 * kMiB;
         case 7:
-            return 64 * kMiB;
+            return 32 * kMiB;
         case 8:
             return 2048 * kMiB;
         default:
