@@ -278,7 +278,10 @@ int searchShortest(const Options& options, bt::Game& game) {
     }
     const auto started = std::chrono::steady_clock::now();
     search->start(game);
-    while (search->run() == bt::ShortestOutcome::searching) {
+    // No screen waits on the tool: slices eight times the game's stop and wake the helper
+    // threads, which work only within a slice, an eighth as often (level 5: 2 % sooner).
+    constexpr int64_t kSlice = 8 * bt::kShortestSliceBudget;
+    while (search->run(kSlice) == bt::ShortestOutcome::searching) {
         if (options.maxPositions != 0 && search->positions() >= options.maxPositions) break;
         if (options.maxSeconds > 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >=
