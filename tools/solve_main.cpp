@@ -278,8 +278,9 @@ int searchShortest(const Options& options, bt::Game& game) {
     }
     const auto started = std::chrono::steady_clock::now();
     search->start(game);
-    // No screen waits on the tool: slices eight times the game's stop and wake the helper
-    // threads, which work only within a slice, an eighth as often (level 5: 2 % sooner).
+    // The tool has no screen to keep answering, so its slices are eight times the game's: the
+    // helper threads work only within a slice and are stopped and woken an eighth as often
+    // (level 5 ends 2 % sooner).
     constexpr int64_t kSlice = 8 * bt::kShortestSliceBudget;
     while (search->run(kSlice) == bt::ShortestOutcome::searching) {
         if (options.maxPositions != 0 && search->positions() >= options.maxPositions) break;
