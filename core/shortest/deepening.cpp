@@ -134,7 +134,7 @@ void Deepening::generate(Frame& f) {
     // The table is asked about every child the bound lets through; fetching their entries now
     // overlaps the memory waits.
     for (int i = 0; i < k && g + f.childBound[i] <= threshold_; ++i) {
-        f.childKey[i] = keys_.keyAfter(pos_, f.move[i]);
+        f.childKey[i] = keys_[depth_].keyAfter(pos_, f.move[i]);
         table_->prefetch(f.childKey[i]);
     }
 }
@@ -158,8 +158,7 @@ bool Deepening::childGains(const PackedMove& m, int bound, const Child& c) {
 }
 
 void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
-    keys_.save(savedKeys_[depth]);
-    keys_.toggle(pos_, m);
+    keys_[depth].toggleInto(keys_[depth + 1], pos_, m);
     pos_.apply(m);
     saved_[depth][0] = {cost_[m.src], longRuns_[m.src]};
     saved_[depth][1] = {cost_[m.dst], longRuns_[m.dst]};
@@ -171,7 +170,6 @@ void Deepening::applyMove(const PackedMove& m, int depth, const Child& c) {
 
 void Deepening::undoMove(const PackedMove& m, int depth) {
     pos_.undo(m);
-    keys_.restore(savedKeys_[depth]);
     cost_[m.src] = saved_[depth][0].cost;
     longRuns_[m.src] = saved_[depth][0].longRuns;
     cost_[m.dst] = saved_[depth][1].cost;
@@ -180,8 +178,8 @@ void Deepening::undoMove(const PackedMove& m, int depth) {
 
 void Deepening::reset(const PackedPosition& root, const SymmetricKeys& keys) {
     pos_ = root;
-    keys_ = keys;
-    keys_.reset(root);
+    keys_[0] = keys;
+    keys_[0].reset(root);
     depth_ = 0;
     const int sum = stackCosts(root, cost_, longRuns_);
     frames_[0].crossed = crossedRuns(longRuns_, root.colors());
@@ -193,7 +191,7 @@ void Deepening::startPass(int threshold, int known) {
     threshold_ = threshold;
     depth_ = 0;
     Frame& f = frames_[0];
-    f.key = keys_.key();
+    f.key = keys_[0].key();
     f.known = known;
     f.positionsAtEntry = positions_;
     generate(f);

@@ -36,7 +36,7 @@ class Deepening {
         return hasGainingPair(pos_, cost_, longRuns_, frames_[0].crossed, frames_[0].bound,
                               stackBounds_);
     }
-    PositionKey rootKey() const { return keys_.key(); }
+    PositionKey rootKey() const { return keys_[0].key(); }
     // A pass for lines of at most `threshold` moves; `known` is the root's bound so far.
     void startPass(int threshold, int known);
     Step run(int64_t& budget);
@@ -87,12 +87,11 @@ class Deepening {
 
     TranspositionTable* table_ = nullptr;
     PackedPosition pos_;
-    SymmetricKeys keys_;
+    SymmetricKeys keys_[kMoveListSize + 2];  // of the position at each depth of the path
     StackBoundCache stackBounds_;
     int cost_[kMaxStacks] = {};
     unsigned longRuns_[kMaxStacks] = {};
     StackBound saved_[kMoveListSize + 2][2] = {};
-    SymmetricKeys::Saved savedKeys_[kMoveListSize + 2];
     int threshold_ = 0;
     int depth_ = 0;
     int lineLength_ = 0;

@@ -14,7 +14,9 @@ void SymmetricKeys::reset(const PackedPosition& p) {
         for (int i = 0; i < p.height(s); ++i) flip(numbers_->of(s, i, p.block(s, i)));
 }
 
-void SymmetricKeys::toggle(const PackedPosition& p, const PackedMove& m) {
+void SymmetricKeys::toggleInto(SymmetricKeys& out, const PackedPosition& p,
+                               const PackedMove& m) const {
+    out.numbers_ = numbers_;
     const int words = 2 * numbers_->size();
     const int low = p.height(m.src) - m.count;
     const int land = p.height(m.dst);
@@ -22,23 +24,14 @@ void SymmetricKeys::toggle(const PackedPosition& p, const PackedMove& m) {
     const uint64_t* off = numbers_->of(m.src, low, lower);
     const uint64_t* on = numbers_->of(m.dst, land, lower);
     if (m.count == 1) {
-        for (int i = 0; i < words; ++i) words_[i] ^= off[i] ^ on[i];
+        for (int i = 0; i < words; ++i) out.words_[i] = words_[i] ^ off[i] ^ on[i];
         return;
     }
     const int upper = p.block(m.src, low + 1);
     const uint64_t* upperOff = numbers_->of(m.src, low + 1, upper);
     const uint64_t* upperOn = numbers_->of(m.dst, land + 1, upper);
-    for (int i = 0; i < words; ++i) words_[i] ^= off[i] ^ on[i] ^ upperOff[i] ^ upperOn[i];
-}
-
-void SymmetricKeys::save(Saved& out) const {
-    const int words = 2 * numbers_->size();
-    for (int i = 0; i < words; ++i) out.words[i] = words_[i];
-}
-
-void SymmetricKeys::restore(const Saved& in) {
-    const int words = 2 * numbers_->size();
-    for (int i = 0; i < words; ++i) words_[i] = in.words[i];
+    for (int i = 0; i < words; ++i)
+        out.words_[i] = words_[i] ^ off[i] ^ on[i] ^ upperOff[i] ^ upperOn[i];
 }
 
 PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m) const {

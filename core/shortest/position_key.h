@@ -22,18 +22,13 @@ class SymmetricKeys {
     void setGroup(const SymmetryNumbers& numbers) { numbers_ = &numbers; }
     void reset(const PackedPosition& p);
     // Call before p.apply(m), or after p.undo(m) to take it back: the keys toggle.
-    void toggle(const PackedPosition& p, const PackedMove& m);
+    void toggle(const PackedPosition& p, const PackedMove& m) { toggleInto(*this, p, m); }
+    // These keys toggled by move m, written to `out`: a search that keeps the keys of each
+    // position on its path never has to toggle them back.
+    void toggleInto(SymmetricKeys& out, const PackedPosition& p, const PackedMove& m) const;
     PositionKey key() const;
     // The key of the position after move m, without changing anything.
     PositionKey keyAfter(const PackedPosition& p, const PackedMove& m) const;
-
-    // The keys under every symmetry, to be put back when a move is taken back: cheaper than
-    // toggling them again.
-    struct Saved {
-        uint64_t words[2 * kMaxSymmetries];
-    };
-    void save(Saved& out) const;
-    void restore(const Saved& in);
 
   private:
     // Toggles the numbers of a block at one place: its numbers are laid out as the words are.
