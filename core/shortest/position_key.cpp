@@ -35,36 +35,34 @@ void SymmetricKeys::toggleInto(SymmetricKeys& out, const PackedPosition& p,
 }
 
 PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m) const {
+    // The numbers of no block: a one-block move toggles the upper block's place with these.
+    static constexpr uint64_t kNone[2 * kMaxSymmetries] = {};
     const int size = numbers_->size();
     const int low = p.height(m.src) - m.count;
     const int land = p.height(m.dst);
     const int lower = p.block(m.src, low);
     const uint64_t* off = numbers_->of(m.src, low, lower);
     const uint64_t* on = numbers_->of(m.dst, land, lower);
-    // The group has the identity at least: index[0] is always set, and the first `size` are.
-    uint64_t index[kMaxSymmetries];
-    index[0] = words_[0] ^ off[0] ^ on[0];
-    for (int i = 1; i < size; ++i) index[i] = words_[i] ^ off[i] ^ on[i];
-    const uint64_t* upperOff = nullptr;
-    const uint64_t* upperOn = nullptr;
+    const uint64_t* upperOff = kNone;
+    const uint64_t* upperOn = kNone;
     if (m.count == 2) {
         const int upper = p.block(m.src, low + 1);
         upperOff = numbers_->of(m.src, low + 1, upper);
         upperOn = numbers_->of(m.dst, land + 1, upper);
-        for (int i = 0; i < size; ++i) index[i] ^= upperOff[i] ^ upperOn[i];
     }
-    // The least index picks the symmetry; only its check is worked out.
-    auto checkAfter = [&](int i) {
-        uint64_t check = words_[size + i] ^ off[size + i] ^ on[size + i];
-        if (upperOff != nullptr) check ^= upperOff[size + i] ^ upperOn[size + i];
-        return check;
-    };
+    auto after = [&](int i) { return words_[i] ^ off[i] ^ on[i] ^ upperOff[i] ^ upperOn[i]; };
+    // The least index picks the symmetry (the group has the identity at least); only its check
+    // is worked out.
     int chosen = 0;
-    for (int i = 1; i < size; ++i)
-        if (index[i] < index[chosen] ||
-            (index[i] == index[chosen] && checkAfter(i) < checkAfter(chosen)))
+    uint64_t least = after(0);
+    for (int i = 1; i < size; ++i) {
+        const uint64_t index = after(i);
+        if (index < least || (index == least && after(size + i) < after(size + chosen))) {
             chosen = i;
-    return {index[chosen], checkAfter(chosen)};
+            least = index;
+        }
+    }
+    return {least, after(size + chosen)};
 }
 
 PositionKey SymmetricKeys::key() const {
