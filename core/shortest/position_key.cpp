@@ -35,7 +35,7 @@ void SymmetricKeys::toggleInto(SymmetricKeys& out, const PackedPosition& p,
 }
 
 PositionKey SymmetricKeys::keyAfter(const PackedPosition& p, const PackedMove& m) const {
-    // The numbers of no block: a one-block move toggles the upper block's place with these.
+    // A one-block move moves no upper block: its numbers are these zeros.
     static constexpr uint64_t kNone[2 * kMaxSymmetries] = {};
     const int size = numbers_->size();
     const int low = p.height(m.src) - m.count;
