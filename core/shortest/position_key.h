@@ -21,10 +21,9 @@ class SymmetricKeys {
     // `numbers` must outlive the keys and their copies, and keep its group while they are used.
     void setGroup(const SymmetryNumbers& numbers) { numbers_ = &numbers; }
     void reset(const PackedPosition& p);
-    // Call before p.apply(m), or after p.undo(m) to take it back: the keys toggle.
-    void toggle(const PackedPosition& p, const PackedMove& m) { toggleInto(*this, p, m); }
-    // These keys toggled by move m, written to `out`: a search that keeps the keys of each
-    // position on its path never has to toggle them back.
+    // These keys toggled by move m, written to `out` (which may be these keys): call before
+    // p.apply(m), or after p.undo(m) to take it back. A search that keeps the keys of each
+    // position on its path never has to take them back.
     void toggleInto(SymmetricKeys& out, const PackedPosition& p, const PackedMove& m) const;
     PositionKey key() const;
     // The key of the position after move m, without changing anything.

@@ -460,7 +460,7 @@ TEST(PositionKey, SymmetricPositionsShareTheirKey) {
         PackedPosition p = root;
         keys.reset(p);
         const PositionKey predicted = keys.keyAfter(p, first[i]);
-        keys.toggle(p, first[i]);
+        keys.toggleInto(keys, p, first[i]);
         p.apply(first[i]);
         EXPECT_EQ(keys.key().index, predicted.index);
         SymmetricKeys fresh;
@@ -471,7 +471,7 @@ TEST(PositionKey, SymmetricPositionsShareTheirKey) {
         EXPECT_EQ(keys.key().index, firstKey.index);
         EXPECT_EQ(keys.key().check, firstKey.check);
         p.undo(first[i]);
-        keys.toggle(p, first[i]);
+        keys.toggleInto(keys, p, first[i]);
         EXPECT_EQ(keys.key().check, [&] {
             SymmetricKeys k;
             k.setGroup(numbers);
