@@ -17,17 +17,19 @@ class BudgetRun {
     explicit BudgetRun(const SearchBudget& b) : budget_(b), start_(Clock::now()) {}
 
     // Runs the search slice by slice until it ends or the budget is spent; true when it ended.
+    // The budget counts the search's own positions: helpers add theirs, so that a proof ends
+    // sooner, but take nothing from the beams that find its lines.
     bool run(ShortestSearch& s) {
-        const int64_t before = s.positions();
+        const int64_t before = s.ownPositions();
         bool ended = s.finished();
-        while (!ended && !spent(s.positions() - before)) {
+        while (!ended && !spent(s.ownPositions() - before)) {
             int64_t slice = kShortestSliceBudget;
             if (budget_.positions > 0)
-                slice = std::min(slice, budget_.positions - used_ - (s.positions() - before));
+                slice = std::min(slice, budget_.positions - used_ - (s.ownPositions() - before));
             s.run(std::max<int64_t>(slice, 1));
             ended = s.finished();
         }
-        used_ += s.positions() - before;
+        used_ += s.ownPositions() - before;
         return ended;
     }
     int64_t used() const { return used_; }

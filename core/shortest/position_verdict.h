@@ -11,7 +11,7 @@
 namespace bt {
 
 struct SearchBudget {
-    int64_t positions = 0;  // 0: no limit by positions
+    int64_t positions = 0;  // the search's own thread's; 0: no limit by positions
     double seconds = 0;     // 0: no limit by time
     // Another thread may set it to end the search at the next slice.
     const std::atomic<bool>* cancel = nullptr;

@@ -839,8 +839,11 @@ int ShortestSearch::fixedMoves() const {
 }
 
 int64_t ShortestSearch::positions() const {
-    return impl_->positions_ + impl_->main_.positions() + impl_->improve_.positions() +
-           impl_->helperPositions();
+    return ownPositions() + impl_->helperPositions();
+}
+
+int64_t ShortestSearch::ownPositions() const {
+    return impl_->positions_ + impl_->main_.positions() + impl_->improve_.positions();
 }
 
 int ShortestSearch::threads() const {

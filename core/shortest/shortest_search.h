@@ -72,6 +72,9 @@ class ShortestSearch {
     int fixedMoves() const;
     // Positions looked at by the search and its helpers.
     int64_t positions() const;
+    // Positions looked at by the search's own thread, which run() counts: its beams and its turns
+    // at shortening the best line take the same share of them whatever the helpers add.
+    int64_t ownPositions() const;
     int threads() const;
 
     // Time spent inside run(), in cycle counter ticks.

@@ -1,5 +1,6 @@
 // The advisor's hints within a budget of positions: the words for a proven move, for a move of
-// the best line found and for none; the same answer however busy the machine; memory given back.
+// the best line found and for none; on one thread the same answer however busy the machine; on
+// two the same proven length; memory given back.
 #include "ui/search/advisor.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kAnswerWaitMs = 300000;  // generous: sanitizer builds search slowly
 constexpr std::size_t kTestMemory = std::size_t{32} << 20;
 constexpr double kNoTimeLimit = 1e9;
+constexpr int kOneThread = 1;  // the positions a search looks at are the same on every run
 
 AdvisorAnswer askHint(Advisor& advisor, const Game& g) {
     QSignalSpy answered(&advisor, &Advisor::answered);
@@ -52,7 +54,7 @@ class AdvisorTest : public QObject {
     void hintWordsByWhatWasFound() {
         QFETCH(qint64, positions);
         QFETCH(QString, pattern);
-        Advisor advisor(kTestMemory, {positions, kNoTimeLimit});
+        Advisor advisor(kTestMemory, {positions, kNoTimeLimit}, kOneThread);
         const Game g = test::newGame(4, movesLimitRange(4).max);
         const AdvisorAnswer a = askHint(advisor, g);
         QVERIFY2(QRegularExpression(pattern).match(QString::fromStdString(a.text)).hasMatch(),
@@ -69,7 +71,7 @@ class AdvisorTest : public QObject {
     void sameAnswerOnABusyMachine() {
         const Game g = test::newGame(4, movesLimitRange(4).max);
         const AdviceBudget budget{200'000, kNoTimeLimit};
-        Advisor quiet(kTestMemory, budget);
+        Advisor quiet(kTestMemory, budget, kOneThread);
         const AdvisorAnswer calm = askHint(quiet, g);
 
         std::atomic<bool> stop{false};
@@ -79,7 +81,7 @@ class AdvisorTest : public QObject {
                 volatile uint64_t x = 0;
                 while (!stop.load(std::memory_order_relaxed)) x = x + 1;
             });
-        Advisor loaded(kTestMemory, budget);
+        Advisor loaded(kTestMemory, budget, kOneThread);
         const AdvisorAnswer underLoad = askHint(loaded, g);
         stop = true;
         for (std::thread& t : busy) t.join();
@@ -87,10 +89,26 @@ class AdvisorTest : public QObject {
         QCOMPARE(underLoad.verdict.positions, calm.verdict.positions);
     }
 
+    // Helper threads share a hint's search: the hint is still the first move of a line proven
+    // shortest, of the length one thread proves.
+    void twoThreadsProveTheSameLength() {
+        const Game g = test::newGame(4, movesLimitRange(4).max);
+        const AdviceBudget budget{2'000'000, kNoTimeLimit};
+        Advisor one(kTestMemory, budget, kOneThread);
+        Advisor two(kTestMemory, budget, 2);
+        const AdvisorAnswer alone = askHint(one, g);
+        const AdvisorAnswer shared = askHint(two, g);
+        QCOMPARE(shared.verdict.verdict, Verdict::solvable);
+        QVERIFY(shared.verdict.shortest);
+        QCOMPARE(shared.verdict.lineLength, alone.verdict.lineLength);
+        const Move m = shared.verdict.firstMove;
+        QCOMPARE(checkPlayerMove(g, m.src, m.dst, m.count), MoveRule::ok);
+    }
+
     // A level change or a new game gives the table back; the next question makes a new one
     // and answers as before.
     void memoryGivenBack() {
-        Advisor advisor(kTestMemory, {200'000, kNoTimeLimit});
+        Advisor advisor(kTestMemory, {200'000, kNoTimeLimit}, kOneThread);
         QCOMPARE(advisor.memoryHeld(), std::size_t{0});
         const Game g = test::newGame(4, movesLimitRange(4).max);
         const AdvisorAnswer first = askHint(advisor, g);

@@ -8,8 +8,8 @@
 
 namespace bt {
 
-Advisor::Advisor(std::size_t memoryBytes, AdviceBudget budget, QObject* parent)
-    : QObject(parent), memoryBytes_(memoryBytes), budget_(budget) {
+Advisor::Advisor(std::size_t memoryBytes, AdviceBudget budget, int threads, QObject* parent)
+    : QObject(parent), memoryBytes_(memoryBytes), budget_(budget), threads_(std::max(1, threads)) {
     thread_ = std::thread([this] { workerLoop(); });
 }
 
@@ -106,9 +106,8 @@ std::string hintAnswerText(const PositionVerdict& v) {
 // The search's table is made on the worker, at the first question: the window never waits for
 // it. Both parts of an answer share one budget.
 AdvisorAnswer Advisor::work(const Question& q) {
-    // One thread: the budget counts positions, so a busy machine gives the same answer later.
     if (!search_) {
-        search_ = makeShortestSearch(memoryBytes_);
+        search_ = makeShortestSearch(memoryBytes_, std::size_t{16} << 20, threads_);
         memoryHeld_ = search_ ? search_->memoryBytes() : 0;
     }
     AdvisorAnswer answer;

@@ -19,8 +19,9 @@
 
 namespace bt {
 
-// A hint's budget is counted in the search's own progress: a busy machine gives the same answer
-// a little later. About 3 seconds of one core of the development machine; never more than
+// A hint's budget is counted in the search's own progress: a busy machine gives the answer a
+// little later. About 3 seconds of one core of the development machine (helper threads on the
+// other cores end a proof sooner); never more than
 // kHintMaxSeconds, however busy the machine. A stuck check gets as much, so that it rarely has to
 // say nothing.
 inline constexpr int64_t kHintPositions = 6'000'000;
@@ -60,8 +61,12 @@ class Advisor : public QObject {
     Q_OBJECT
 
   public:
+    // A hint's search runs on `threads` threads (the stuck check on one: helpers share only the
+    // search for a shortest line). With one, the answer never depends on how busy the machine is;
+    // with more, a proof ends sooner and more of them end within the budget, and which line is
+    // found may vary from run to run.
     explicit Advisor(std::size_t memoryBytes = kAdvisorMemory, AdviceBudget budget = {},
-                     QObject* parent = nullptr);
+                     int threads = machineThreads(), QObject* parent = nullptr);
     ~Advisor() override;
     Advisor(const Advisor&) = delete;
     Advisor& operator=(const Advisor&) = delete;
@@ -93,6 +98,7 @@ class Advisor : public QObject {
 
     const std::size_t memoryBytes_;
     const AdviceBudget budget_;
+    const int threads_;
     std::unique_ptr<ShortestSearch> search_;  // the worker's, made when first needed
     std::atomic<std::size_t> memoryHeld_{0};
 
