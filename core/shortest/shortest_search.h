@@ -10,6 +10,8 @@
 namespace bt {
 
 inline constexpr std::size_t kDefaultShortestMemory = std::size_t{512} << 20;
+// The least memory makeShortestSearch settles for.
+inline constexpr std::size_t kLeastShortestMemory = std::size_t{16} << 20;
 // Positions per slice: about 10 to 20 ms on the 2-core development machine.
 inline constexpr int64_t kShortestSliceBudget = 25'000;
 
@@ -103,7 +105,7 @@ class ShortestSearch {
 // A search with `memoryBytes`, or, where the system cannot give that much, with half as much and
 // so on down to `leastBytes`; null when not even that is to be had.
 std::unique_ptr<ShortestSearch> makeShortestSearch(std::size_t memoryBytes,
-                                                   std::size_t leastBytes = std::size_t{16} << 20,
+                                                   std::size_t leastBytes = kLeastShortestMemory,
                                                    int threads = 1);
 
 // The threads the machine runs at once (at least 1).

@@ -107,7 +107,7 @@ std::string hintAnswerText(const PositionVerdict& v) {
 // it. Both parts of an answer share one budget.
 AdvisorAnswer Advisor::work(const Question& q) {
     if (!search_) {
-        search_ = makeShortestSearch(memoryBytes_, std::size_t{16} << 20, threads_);
+        search_ = makeShortestSearch(memoryBytes_, kLeastShortestMemory, threads_);
         memoryHeld_ = search_ ? search_->memoryBytes() : 0;
     }
     AdvisorAnswer answer;

@@ -21,9 +21,8 @@ namespace bt {
 
 // A hint's budget is counted in the search's own progress: a busy machine gives the answer a
 // little later. About 3 seconds of one core of the development machine (helper threads on the
-// other cores end a proof sooner); never more than
-// kHintMaxSeconds, however busy the machine. A stuck check gets as much, so that it rarely has to
-// say nothing.
+// other cores end a proof sooner); never more than kHintMaxSeconds, however busy the machine. A
+// stuck check gets as much, so that it rarely has to say nothing.
 inline constexpr int64_t kHintPositions = 6'000'000;
 inline constexpr double kHintMaxSeconds = 15.0;
 // The advisor's own table of learnt bounds: a few seconds of search fill a small part of it.

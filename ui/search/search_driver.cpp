@@ -252,7 +252,7 @@ SliceResult SearchDriver::shortestSlice() {
     // Helper threads on every core the machine has; the driver's slices stay as they were.
     bool made = false;
     if (!shortest_) {
-        shortest_ = makeShortestSearch(shortestMemory_, std::size_t{16} << 20, machineThreads());
+        shortest_ = makeShortestSearch(shortestMemory_, kLeastShortestMemory, machineThreads());
         memoryHeld_ = shortest_ ? shortest_->memoryBytes() : 0;
         made = true;  // a new search has no line started yet
     }
