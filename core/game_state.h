@@ -44,6 +44,7 @@ struct MoveListEntry {
 // Every array is 1-based where the game counts from 1; element 0 is unused.
 struct Game {
     uint8_t level = 1;
+    uint32_t deal = 0;  // 0: the level's own start; 1..kMaxDeal: a numbered deal (deal.h)
     Stack stacks[kMaxStacks + 1];
     Move moveTable[kMoveTableMax + 1];
     uint8_t moveTableSize = 0;

@@ -6,8 +6,9 @@
 
 namespace bt {
 
-void setUpLevel(Game& g, GameView& view, int level) {
+void setUpLevel(Game& g, GameView& view, int level, uint32_t deal) {
     g.level = static_cast<uint8_t>(level);
+    g.deal = deal;
     buildMoveTable(g);
     setStartPosition(g, view);
     clearMoveList(g, view);

@@ -6,8 +6,9 @@
 
 namespace bt {
 
-// A fresh game of `level`: its move table, its start position drawn, an empty move list and
-// the moves limit at the upper end of its range. The rating and the search counters stay.
-void setUpLevel(Game& g, GameView& view, int level);
+// A fresh game of `level`: its move table, its start position drawn (the level's own, or the
+// numbered deal `deal`), an empty move list and the moves limit at the upper end of its range.
+// The rating and the search counters stay.
+void setUpLevel(Game& g, GameView& view, int level, uint32_t deal = 0);
 
 }  // namespace bt

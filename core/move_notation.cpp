@@ -19,6 +19,17 @@ std::string formatLine(const Game& g) {
     return line;
 }
 
+std::string formatStacks(const Game& g) {
+    std::string text;
+    for (int k = 1; k <= g.colors(); ++k) {
+        if (k > 1) text += ' ';
+        const Stack& st = g.stacks[k];
+        if (st.height == 0) text += '-';
+        for (int p = 1; p <= st.height; ++p) text += static_cast<char>('0' + st.blocks[p]);
+    }
+    return text;
+}
+
 namespace {
 
 bool isDigit(char c) {

@@ -14,6 +14,10 @@ std::string formatMove(const Move& move, bool link = false);
 // Moves 1..lastMove of the list, separated by blanks, each with its link mark.
 std::string formatLine(const Game& g);
 
+// The stacks in play as they stand, separated by blanks, each stack's colours bottom first as
+// digits ("23 13 12" at level 1's start; an empty stack is "-").
+std::string formatStacks(const Game& g);
+
 struct ParsedMoves {
     std::vector<Move> moves;
     std::string error;  // empty when every word was a move; else names the first bad word

@@ -1,6 +1,8 @@
 // Level set-up and the derived counts of a stack.
 #include "puzzle.h"
 
+#include "deal.h"
+
 namespace bt {
 
 void buildMoveTable(Game& g) {
@@ -45,7 +47,15 @@ void setStartPosition(Game& g, GameView& view) {
         st.blocks[0] = st.home;
         st.topRun = k <= n ? 1 : 0;
     }
-    if (g.level <= 2) {
+    if (g.deal != 0) {
+        DealtStacks dealt;
+        dealStacks(g.level, g.deal, dealt);
+        for (int k = 1; k <= n; ++k) {
+            auto& st = g.stacks[k];
+            st.height = static_cast<uint8_t>(n - 1);
+            for (int m = 1; m <= n - 1; ++m) st.blocks[m] = dealt[k][m - 1];
+        }
+    } else if (g.level <= 2) {
         for (int j = 1; j <= n; ++j)
             for (int m = 1; m <= n - 1; ++m) {
                 auto& d = g.stacks[(j + m - 1) % n + 1];

@@ -64,6 +64,8 @@ FileImage buildPuzzleImage(const Game& g) {
     image.putByte(g.maxMoves);
     image.putByte(g.lastMove);
     image.putByte(g.searchStart);
+    // Bytes 17 to 19: the deal number, little-endian; a level's own start leaves them zero.
+    for (int shift = 0; shift < 24; shift += 8) image.putByte(static_cast<uint8_t>(g.deal >> shift));
     image.bytePos = kEntriesPos;
     for (int i = 1; i <= kMoveListSize; ++i) {
         const MoveListEntry& e = g.moveList[i];
@@ -95,6 +97,9 @@ LoadOutcome readPuzzleImage(FileImage image, const Game& current, std::string_vi
     g.maxMoves = image.getByte();
     g.lastMove = image.getByte();
     g.searchStart = image.getByte();
+    // Every 24-bit number is a deal (0 the level's own start), so the three bytes need no check.
+    g.deal = 0;
+    for (int shift = 0; shift < 24; shift += 8) g.deal |= uint32_t{image.getByte()} << shift;
     image.bytePos = kEntriesPos;
     for (int i = 1; i <= kMoveListSize; ++i) {
         MoveListEntry& e = g.moveList[i];

@@ -29,7 +29,7 @@ struct LoadOutcome {
 };
 
 // The image of g as it stands: signature, level, rating item, moves limit, lastMove,
-// searchStart, all 150 move-list entries and the checksum.
+// searchStart, the deal number, all 150 move-list entries and the checksum.
 FileImage buildPuzzleImage(const Game& g);
 
 // Checks the image and builds the game it holds. The result starts from `current` so that

@@ -1,6 +1,7 @@
 add_executable(core_tests
     core/breadth_first.cpp
     core/cycle_timer_test.cpp
+    core/deal_test.cpp
     core/move_list_test.cpp
     core/position_verdict_test.cpp
     core/puzzle_test.cpp

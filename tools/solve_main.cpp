@@ -9,10 +9,12 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/deal.h"
 #include "core/game_view.h"
 #include "core/level_setup.h"
 #include "core/move_list.h"
@@ -26,7 +28,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: bricktowers-solve --level L [--limit M] [--rating off|low|medium|high]\n"
+    "usage: bricktowers-solve --level L [--deal N | --day YYYY-MM-DD] [--limit M]\n"
+    "                         [--rating off|low|medium|high]\n"
     "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N] [--save F]\n"
     "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]]\n"
     "       bricktowers-solve --file F [--max-positions N] [--save F]\n"
@@ -36,6 +39,9 @@ constexpr const char* kUsage =
     "destination stack, number of blocks), then searches for a solution within the moves limit\n"
     "(default: the level's upper end) and prints the result. --max-positions stops the search\n"
     "at the first slice boundary where N positions have been tried.\n"
+    "--deal starts from deal N (1..16777215) of level L's size instead of the level's own\n"
+    "start, --day from the deal of that date (UTC); the output then begins with the lines\n"
+    "\"deal: L-N\" and \"start: \" with the stacks, each stack's colours bottom first.\n"
     "--file starts instead from the game in puzzle file F: its level, moves limit and rating,\n"
     "with its moves made as the player's (a saved list may be longer than the limit; the limit\n"
     "holds for the search's moves). --save writes the game after the search to puzzle file F,\n"
@@ -52,6 +58,7 @@ constexpr const char* kUsage =
 
 struct Options {
     int level = 0;
+    uint32_t deal = 0;  // 0: the level's own start
     int limit = 0;
     int rating = 0;
     std::vector<bt::Move> moves;
@@ -83,14 +90,16 @@ Int parseNumber(std::string_view text, std::string_view option) {
 // What the options that take a value have given so far, for the checks across options.
 struct OptionsSeen {
     bool limit = false;
-    bool setUp = false;           // any of --level, --limit, --rating, --moves
+    bool setUp = false;  // any of --level, --deal, --day, --limit, --rating, --moves
+    bool deal = false;   // --deal or --day
+    std::optional<bt::DealDate> day;
     bool shortestOption = false;  // --max-seconds, --memory or --threads
 };
 
 bool takesValue(std::string_view arg) {
-    return arg == "--level" || arg == "--limit" || arg == "--rating" || arg == "--moves" ||
-           arg == "--max-positions" || arg == "--file" || arg == "--save" ||
-           arg == "--max-seconds" || arg == "--memory" || arg == "--threads";
+    return arg == "--level" || arg == "--deal" || arg == "--day" || arg == "--limit" ||
+           arg == "--rating" || arg == "--moves" || arg == "--max-positions" || arg == "--file" ||
+           arg == "--save" || arg == "--max-seconds" || arg == "--memory" || arg == "--threads";
 }
 
 void takeValue(std::string_view arg, std::string_view value, Options& o, OptionsSeen& seen) {
@@ -121,6 +130,20 @@ void takeValue(std::string_view arg, std::string_view value, Options& o, Options
         o.level = parseNumber<int>(value, arg);
         if (o.level < 1 || o.level > bt::kLevelCount)
             throw BadInput{"--level: " + std::string(value) + " is not a level (1..7)"};
+    } else if (arg == "--deal" || arg == "--day") {
+        if (seen.deal) throw BadInput{"--deal and --day: give one of them, once"};
+        seen.setUp = seen.deal = true;
+        if (arg == "--day") {
+            seen.day = bt::parseDealDate(value);
+            if (!seen.day)
+                throw BadInput{"--day: \"" + std::string(value) +
+                               "\" is not a date of the form YYYY-MM-DD"};
+            return;
+        }
+        const auto deal = parseNumber<int64_t>(value, arg);
+        if (deal < 1 || deal > bt::kMaxDeal)
+            throw BadInput{"--deal: " + std::string(value) + " is not a deal number (1..16777215)"};
+        o.deal = static_cast<uint32_t>(deal);
     } else if (arg == "--limit") {
         seen.setUp = seen.limit = true;
         o.limit = parseNumber<int>(value, arg);
@@ -161,10 +184,13 @@ Options parseOptions(int argc, char** argv) {
         throw BadInput{"--max-seconds, --memory and --threads belong to --shortest"};
     if (!o.file.empty()) {
         if (seen.setUp)
-            throw BadInput{"--file cannot be combined with --level, --limit, --rating or --moves"};
+            throw BadInput{
+                "--file cannot be combined with --level, --deal, --day, --limit, --rating or "
+                "--moves"};
         return o;
     }
     if (o.level == 0) throw BadInput{"--level is required (see --help)"};
+    if (seen.day) o.deal = bt::dayDeal(o.level, *seen.day);
     const auto range = bt::movesLimitRange(o.level);
     if (!seen.limit) o.limit = range.max;
     if (o.limit < range.min || o.limit > range.max)
@@ -181,6 +207,7 @@ void takeGameFromFile(Options& o) {
     if (loaded.status != bt::LoadStatus::loaded) throw BadInput{loaded.message};
     const bt::Game& g = *loaded.game;
     o.level = g.level;
+    o.deal = g.deal;
     o.limit = g.maxMoves;
     o.rating = g.ratingItem;
     for (int i = 1; i <= g.lastMove; ++i) o.moves.push_back(g.moveOf(i));
@@ -191,7 +218,7 @@ void takeGameFromFile(Options& o) {
 bt::Game setUp(const Options& o) {
     bt::Game g;
     bt::NullView view;
-    bt::setUpLevel(g, view, o.level);
+    bt::setUpLevel(g, view, o.level, o.deal);
     g.maxMoves = static_cast<uint8_t>(o.limit);
     g.ratingItem = static_cast<uint8_t>(o.rating);
     bt::setRatingExponent(g);
@@ -207,6 +234,14 @@ bt::Game setUp(const Options& o) {
     }
     bt::computeThresholds(g);
     return g;
+}
+
+// A deal's name and its start, for the output's first lines.
+std::string startLines(const bt::Game& g) {
+    bt::Game start = g;
+    bt::NullView view;
+    bt::setStartPosition(start, view);
+    return "deal: " + bt::dealName(g.level, g.deal) + "\nstart: " + bt::formatStacks(start) + '\n';
 }
 
 const char* resultText(bt::SliceResult r) {
@@ -314,6 +349,7 @@ int searchShortest(const Options& options, bt::Game& game) {
 int main(int argc, char** argv) {
     Options options;
     bt::Game game;
+    std::string dealLines;
     try {
         options = parseOptions(argc, argv);
         if (options.help) {
@@ -322,10 +358,12 @@ int main(int argc, char** argv) {
         }
         if (!options.file.empty()) takeGameFromFile(options);
         game = setUp(options);
+        if (game.deal != 0) dealLines = startLines(game);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "bricktowers-solve: %s\n", e.what.c_str());
         return 2;
     }
+    std::fputs(dealLines.c_str(), stdout);
     if (options.shortest) return searchShortest(options, game);
     const auto started = std::chrono::steady_clock::now();
     bt::SliceResult r;

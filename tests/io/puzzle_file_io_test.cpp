@@ -216,6 +216,9 @@ TEST(SavedGames, AllLoad) {
         const LoadOutcome out = loadPuzzleFile(data.filePath(name), Game{});
         EXPECT_EQ(out.status, LoadStatus::loaded) << name.toStdString() << ": " << out.message;
         EXPECT_EQ(readRaw(data.filePath(name)).size(), kFileBytes) << name.toStdString();
+        // Saved again, every game is the same file byte for byte, the deal number included.
+        ASSERT_TRUE(out.game);
+        EXPECT_EQ(readRaw(data.filePath(name)), imageBytes(*out.game)) << name.toStdString();
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/deal.h"
+#include "core/level_setup.h"
 #include "core/rating.h"
 #include "core/solver.h"
 #include "tests/io/puzzle_images.h"
@@ -30,12 +32,19 @@ TEST(PuzzleFile, LayoutOfASavedGame) {
         int value;
         const char* what;
     } const fields[] = {
-        {12, 1, "level"},         {13, 0, "rating item"},
-        {14, 8, "moves limit"},   {15, 7, "lastMove"},
-        {16, 8, "searchStart"},   {17, 0, "zero"},
-        {19, 0, "zero"},          {20, 2, "move 1: 1-3-2 is entry 2 of the table"},
-        {21, 0, "move 1: link"},  {22, 0, "move 1: threshold"},
-        {44, 7, "move 7: 1-2-1"}, {48, 0, "entry 8 is empty"},
+        {12, 1, "level"},
+        {13, 0, "rating item"},
+        {14, 8, "moves limit"},
+        {15, 7, "lastMove"},
+        {16, 8, "searchStart"},
+        {17, 0, "no deal"},
+        {18, 0, "no deal"},
+        {19, 0, "no deal"},
+        {20, 2, "move 1: 1-3-2 is entry 2 of the table"},
+        {21, 0, "move 1: link"},
+        {22, 0, "move 1: threshold"},
+        {44, 7, "move 7: 1-2-1"},
+        {48, 0, "entry 8 is empty"},
     };
     for (const Field& f : fields) EXPECT_EQ(bytes[f.offset], f.value) << f.what;
     for (int p = 23; p < 620; p += 4) EXPECT_EQ(bytes[p], 0) << "byte " << p;
@@ -73,6 +82,32 @@ TEST(PuzzleFile, RoundTripKeepsEveryField) {
     }
     EXPECT_EQ(g.trialMoves, 123456789);
     EXPECT_EQ(g.searchCycles, 987654321);
+}
+
+// A deal keeps its number in bytes 17 to 19, little-endian, and opens as the same deal: the same
+// start, with its moves.
+TEST(PuzzleFile, ADealOpensAsTheSameDeal) {
+    for (const uint32_t deal : {1u, 0x12345u, 0xabcdefu, kMaxDeal}) {
+        Game saved = newGame(4);
+        NullView view;
+        setUpLevel(saved, view, 4, deal);
+        const Move first = saved.moveTable[1];
+        const bool movable =
+            checkPlayerMove(saved, first.src, first.dst, first.count) == MoveRule::ok;
+        if (movable) commitPlayerMove(saved, first.src, first.dst, first.count);
+        const auto bytes = buildPuzzleImage(saved).bytes();
+        EXPECT_EQ(bytes[17], deal & 0xff);
+        EXPECT_EQ(bytes[18], (deal >> 8) & 0xff);
+        EXPECT_EQ(bytes[19], deal >> 16);
+        const LoadOutcome out = read(buildPuzzleImage(saved));
+        ASSERT_EQ(out.status, LoadStatus::loaded) << out.message;
+        EXPECT_EQ(out.game->deal, deal);
+        EXPECT_EQ(out.game->lastMove, movable ? 1 : 0);
+        Game start = newGame(4);
+        setUpLevel(start, view, 4, deal);
+        for (int s = 1; s <= 6; ++s)
+            EXPECT_EQ(test::stackOf(*out.game, s), test::stackOf(start, s));
+    }
 }
 
 TEST(PuzzleFile, AnyChangedBitIsAChecksumError) {

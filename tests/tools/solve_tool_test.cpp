@@ -147,6 +147,16 @@ TEST(SolveTool, RefusesBadInputWithOneLine) {
         "--level 1 --max-positions 0",
         "--level 1 --limit",
         "--frobnicate",
+        "--level 1 --deal 0",
+        "--level 1 --deal 16777216",
+        "--level 1 --deal -3",
+        "--level 1 --deal x",
+        "--level 1 --day 2026-02-30",
+        "--level 1 --day 18.12.2026",
+        "--level 1 --deal 1 --day 2026-12-18",
+        "--level 1 --deal 1 --deal 2",
+        "--deal 1",
+        "--file game.brtw --deal 1",
     };
     for (const char* args : cases) {
         const ToolRun r = runTool(args);
@@ -243,7 +253,7 @@ TEST(SolveTool, RefusesBadPuzzleFilesWithOneLine) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
     const std::string combined =
-        "--file cannot be combined with --level, --limit, --rating or --moves";
+        "--file cannot be combined with --level, --deal, --day, --limit, --rating or --moves";
     const struct Case {
         std::string args;
         std::string lineEnd;
@@ -312,6 +322,42 @@ ShortestReport shortestReport(const std::string& args) {
     }
     if (!bt::isSolved(g)) return ::testing::AssertionFailure() << "does not solve";
     return ::testing::AssertionSuccess();
+}
+
+// A deal is named and its start given before the report; a saved deal opens as the same deal.
+TEST(SolveTool, StartsFromADeal) {
+    TempDir dir;
+    const std::string file = dir.path + "/deal.brtw";
+    const struct Case {
+        const char* args;
+        const char* deal;
+        const char* start;
+        const char* result;
+    } cases[] = {
+        {"--level 1 --deal 1", "deal: 1-1", "start: 23 13 21", "result: solved"},
+        {"--level 3 --day 2026-12-18 --shortest", "deal: 3-6664135",
+         "start: 2345 5314 4521 2351 2341", "result: shortest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::vector<std::string> lines = linesOf(runTool(c.args).out);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], c.deal);
+        EXPECT_EQ(lines[1], c.start);
+        EXPECT_EQ(lines[2], c.result);
+    }
+    const ToolRun saved = runTool("--level 5 --deal 1234567 --max-positions 1 --save " + file);
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    const ToolRun loaded = runTool("--file " + file + " --max-positions 1");
+    ASSERT_EQ(loaded.status, 0) << loaded.out;
+    const std::vector<std::string> lines = linesOf(loaded.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "deal: 5-1234567");
+    EXPECT_EQ(lines[1], "start: 754632 174635 174265 357216 713246 347251 462153");
+    EXPECT_EQ(withoutTimes(loaded.out),
+              withoutTimes(runTool("--level 5 --deal 1234567 --max-positions 1 --moves \"" +
+                                   lineOf(saved.out) + '"')
+                               .out));
 }
 
 TEST(SolveTool, ShortestReportsEachResult) {
