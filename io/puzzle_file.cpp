@@ -65,7 +65,8 @@ FileImage buildPuzzleImage(const Game& g) {
     image.putByte(g.lastMove);
     image.putByte(g.searchStart);
     // Bytes 17 to 19: the deal number, little-endian; a level's own start leaves them zero.
-    for (int shift = 0; shift < 24; shift += 8) image.putByte(static_cast<uint8_t>(g.deal >> shift));
+    for (int shift = 0; shift < 24; shift += 8)
+        image.putByte(static_cast<uint8_t>(g.deal >> shift));
     image.bytePos = kEntriesPos;
     for (int i = 1; i <= kMoveListSize; ++i) {
         const MoveListEntry& e = g.moveList[i];
