@@ -197,6 +197,30 @@ class WindowAdviceTest : public QObject {
         QCOMPARE(rig.game().lastMove, before.lastMove);  // nothing else changed
     }
 
+    // Level 6 from its start: the hint's search cannot prove its line of 68 moves in its
+    // budget, but 68 is the level's proven minimum, so the hint is a shortest line's. H again at
+    // the same position gives the same hint at once, while the key is handled.
+    void hintOnLevel6IsShortestAndRepeatsAtOnce() {
+        WindowRig rig;
+        rig.show();
+        rig.level(6);
+        rig.mode(bt::GameMode::play);
+        rig.key(Qt::Key_H);
+        const QRegularExpression hint(
+            QStringLiteral("^hint \\(shortest\\): \\d blocks? from stack \\d to stack \\d$"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.message() != QStringLiteral("looking for a hint..."),
+                                 kAnswerWaitMs);
+        const QString first = rig.message();
+        QVERIFY2(hint.match(first).hasMatch(), qPrintable(first));
+        const bt::Move move = parseHint(first);
+        QCOMPARE(bt::checkPlayerMove(rig.game(), move.src, move.dst, move.count), bt::MoveRule::ok);
+        QTRY_VERIFY(!rig.board->blinking());
+
+        rig.key(Qt::Key_H);
+        QCOMPARE(rig.message(), first);
+        QVERIFY(rig.board->blinking());  // its blocks blink again
+    }
+
     // With "warn when stuck", a move after which the game can no longer be won brings the
     // warning; a move that keeps it winnable says nothing.
     void stuckWarningAfterALosingMove() {

@@ -11,6 +11,7 @@
 
 #include "core/cycle_timer.h"
 #include "core/move_list.h"
+#include "core/proven_minimum.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/search_text.h"
@@ -327,7 +328,13 @@ void GameController::askForHint() {
     if (isSolved(session_.game)) return;
     records_->hintAsked();
     messageLine_->showAdvice(kMsgLookingForHint);
-    advisor_->askHint(session_.game);
+    advisor_->askHint(session_.game, provenStartMinimum());
+}
+
+// A level's own start: its minimum, once proven. A hint's line that reaches it is shortest.
+std::optional<int> GameController::provenStartMinimum() const {
+    const LevelMinimum m = levelMinimum(session_.game.level);
+    return m.proven() ? std::optional<int>(m.bestLine) : std::nullopt;
 }
 
 // Only with "warn when stuck": the answer comes when it is ready, and says something only when

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "ui/controls/button_grid.h"
@@ -94,6 +95,8 @@ class GameController : public QObject {
     void takeMoveBack();
     // Hints and the stuck warning: questions to the advisor and its answers.
     void askForHint();
+    // The fewest moves the game's start is proven to need, when known.
+    std::optional<int> provenStartMinimum() const;
     void askIfStuck();
     void adviceAnswered(const AdvisorAnswer& answer);
     // The player's records.
