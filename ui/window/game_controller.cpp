@@ -56,6 +56,7 @@ GameController::GameController(Session& session, const WindowControls& controls,
       backButton_(controls.backButton),
       goButton_(controls.goButton) {
     connect(advisor_.get(), &Advisor::answered, this, &GameController::adviceAnswered);
+    connect(board_, &BoardView::flightLanded, this, &GameController::playTypedAhead);
 }
 
 GameController::~GameController() = default;
@@ -156,6 +157,7 @@ void GameController::onModeButtonChanged(uint8_t index, ButtonState status) {
 // A flight ticks only in play and replay: landed now, it cannot leave the window busy in a mode
 // where it would never land. Likewise a drag whose release was lost.
 void GameController::leaveMode(GameMode nextMode) {
+    typeAhead_.clear();
     advisor_->forget();
     recordNotice_->say({});
     board_->landFlightNow();
@@ -207,6 +209,7 @@ void GameController::applyLoadedGame(const Game& loaded) {
     // The file replaces the game a running search works on: the search lets go of it first.
     driver_->pauseAndWait();
     releaseSearchMemory();
+    typeAhead_.clear();
     board_->landFlightNow();
     board_->cancelDragNow();
     Game& g = session_.game;
@@ -314,6 +317,19 @@ bool GameController::gameKey(int key, Qt::KeyboardModifiers modifiers) {
     if (kind == PlayKey::undo) takeMoveBack();
     if (kind == PlayKey::redo) keys.redo();
     return kind != PlayKey::other;
+}
+
+void GameController::keyTypedAhead(const TypedKey& k) {
+    if (board_->flying()) typeAhead_.push(k);
+}
+
+// As if typed now, until one of them starts a flight: the rest wait for its landing.
+void GameController::playTypedAhead() {
+    while (!session_.animating) {
+        const std::optional<TypedKey> k = typeAhead_.take();
+        if (!k) return;
+        if (!gameKey(k->key, k->modifiers) && k->typed >= 0) keyTyped(k->typed, k->modifiers);
+    }
 }
 
 void GameController::takeMoveBack() {
