@@ -79,28 +79,39 @@ class AdvisorTest : public QObject {
         }
     }
 
-    // With 130000 positions the search finds a line of 37 moves but cannot prove it; told that
-    // the start needs 37 moves at least, the hint is a shortest line's. A minimum of another
-    // length proves nothing.
+    // Within its budget the search finds a line it cannot prove shortest: level 4 with 130000
+    // positions finds 37 moves, level 6 with the window's own budget on one thread finds 68.
+    // Told that the start needs that many moves at least, the hint is a shortest line's; a
+    // minimum of another length proves nothing.
     void startMinimumMakesTheLineShortest_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<qint64>("positions");
         QTest::addColumn<int>("startMinimum");  // 0: not known
         QTest::addColumn<QString>("words");
-        QTest::newRow("not known") << 0 << "best line found, 37 moves";
-        QTest::newRow("37, the line's length") << 37 << "shortest";
-        QTest::newRow("36, another length") << 36 << "best line found, 37 moves";
+        QTest::addColumn<int>("lineLength");
+        QTest::newRow("level 4, not known")
+            << 4 << qint64{130'000} << 0 << "best line found, 37 moves" << 37;
+        QTest::newRow("level 4, 37") << 4 << qint64{130'000} << 37 << "shortest" << 37;
+        QTest::newRow("level 4, 36: another length")
+            << 4 << qint64{130'000} << 36 << "best line found, 37 moves" << 37;
+        QTest::newRow("level 6, 68, the window's budget")
+            << 6 << qint64{kHintPositions} << 68 << "shortest" << 68;
     }
     void startMinimumMakesTheLineShortest() {
+        QFETCH(int, level);
+        QFETCH(qint64, positions);
         QFETCH(int, startMinimum);
         QFETCH(QString, words);
-        Advisor advisor(kTestMemory, {130'000, kNoTimeLimit}, kOneThread);
-        const Game g = test::newGame(4, movesLimitRange(4).max);
+        QFETCH(int, lineLength);
+        Advisor advisor(kAdvisorMemory, {positions, kNoTimeLimit}, kOneThread);
+        const Game g = test::newGame(level, movesLimitRange(level).max);
         const AdvisorAnswer a =
             askHint(advisor, g, startMinimum ? std::optional<int>(startMinimum) : std::nullopt);
         const QRegularExpression pattern(
             QStringLiteral("^hint \\(") + QRegularExpression::escape(words) +
             QStringLiteral("\\): \\d blocks? from stack \\d to stack \\d$"));
         QVERIFY2(pattern.match(QString::fromStdString(a.text)).hasMatch(), a.text.c_str());
-        QCOMPARE(a.verdict.lineLength, 37);
+        QCOMPARE(a.verdict.lineLength, lineLength);
     }
 
     // The question of the last hint, asked again, is answered before askHint returns, with the
