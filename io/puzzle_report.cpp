@@ -173,6 +173,10 @@ std::optional<ReportPageMapping> mapReportPage(int resolution, const QRectF& pri
     return ReportPageMapping{s, factor};
 }
 
+QString reportTitle(const Game& game) {
+    return QStringLiteral("Bricktowers \u2013 level %1").arg(game.level);
+}
+
 ReportResult printReport(QPrinter& printer, const Game& game, double ticksPerMicrosecond,
                          const QImage& boardBitmap, bool& animating, const ReportSink& sink,
                          const ReportOptions& options) {
@@ -180,6 +184,7 @@ ReportResult printReport(QPrinter& printer, const Game& game, double ticksPerMic
     const AnimatingScope busy(animating);
 
     printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(reportTitle(game));
     const std::optional<ReportPageMapping> mapping =
         mapReportPage(printer.resolution(), printer.pageRect(QPrinter::DevicePixel));
     if (!mapping) {

@@ -21,6 +21,10 @@ inline constexpr int kReportPageHeight = 3400;  // the credit line ends at 3345
 // The maker's credit line printed at the foot of the page, fixed when the program is built.
 QString defaultCreditLine();
 
+// The document's title, which a PDF keeps as its Title and a printer's queue shows as the job:
+// "Bricktowers – level 3".
+QString reportTitle(const Game& game);
+
 // Everything the page shows, gathered before the print job starts.
 struct ReportContent {
     const Game& game;

@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "Sets up level L (1..7) as the game does, makes the given player's moves (source stack,\n"
     "destination stack, number of blocks), then searches for a solution within the moves limit\n"
     "(default: the level's upper end) and prints the result. --max-positions stops the search\n"
-    "at the first slice boundary where N positions have been tried.\n"
+    "at the first slice boundary where N positions have been tried. When the moves solve the\n"
+    "game already, the result is \"solved\" and nothing is searched (with --shortest too).\n"
     "--deal starts from deal N (1..16777215) of level L's size instead of the level's own\n"
     "start, --day from the deal of that date (UTC); the output then begins with the lines\n"
     "\"deal: L-N\" and \"start: \" with the stacks, each stack's colours bottom first.\n"
@@ -244,6 +245,10 @@ std::string startLines(const bt::Game& g) {
     return "deal: " + bt::dealName(g.level, g.deal) + "\nstart: " + bt::formatStacks(start) + '\n';
 }
 
+// A game solved by the given moves has no search to run: the game's own search would find
+// nothing more, by its rules, and report "no solution".
+constexpr const char* kAlreadySolved = "solved";
+
 const char* resultText(bt::SliceResult r) {
     switch (r) {
         case bt::SliceResult::solved:
@@ -257,11 +262,11 @@ const char* resultText(bt::SliceResult r) {
 
 // The search's own time comes from the monotonic clock: the cycle counter's calibration would
 // cost half a second of waiting for every run of the tool.
-void printReport(const bt::Game& g, bt::SliceResult r, std::chrono::nanoseconds searchTime) {
+void printReport(const bt::Game& g, const char* result, std::chrono::nanoseconds searchTime) {
     const double seconds = std::chrono::duration<double>(searchTime).count();
     const long long perSecond =
         seconds > 0 ? static_cast<long long>(static_cast<double>(g.trialMoves) / seconds) : 0;
-    std::printf("result: %s\n", resultText(r));
+    std::printf("result: %s\n", result);
     std::printf("moves: %d\n", g.lastMove);
     std::printf("trial moves: %lld\n", static_cast<long long>(g.trialMoves));
     std::printf("line: %s\n", bt::formatLine(g).c_str());
@@ -294,6 +299,7 @@ bool saveGame(const Options& options, const bt::Game& game) {
 // Searches for a shortest line until it is proven or a limit stops it; the game then holds the
 // line found, as after the game's own search. Returns the exit status.
 int searchShortest(const Options& options, bt::Game& game) {
+    const bool solvedAlready = bt::isSolved(game);
     std::unique_ptr<bt::ShortestSearch> search;
     std::size_t memoryBytes = static_cast<std::size_t>(options.memoryMiB) << 20;
     if (memoryBytes == 0) {
@@ -333,7 +339,7 @@ int searchShortest(const Options& options, bt::Game& game) {
     // A position that cannot be solved at all has no finite bound: the limit plus one holds.
     int bound = search->lowerBound();
     if (outcome == bt::ShortestOutcome::noSolution) bound = std::min(bound, game.maxMoves + 1);
-    std::printf("result: %s\n", resultText(outcome));
+    std::printf("result: %s\n", solvedAlready ? kAlreadySolved : resultText(outcome));
     std::printf("moves: %d\n", search->line().length);
     std::printf("lower bound: %d\n", bound);
     std::printf("line: %s\n", search->line().length > 0 ? bt::formatLine(game).c_str() : "");
@@ -366,12 +372,16 @@ int main(int argc, char** argv) {
     std::fputs(dealLines.c_str(), stdout);
     if (options.shortest) return searchShortest(options, game);
     const auto started = std::chrono::steady_clock::now();
-    bt::SliceResult r;
-    while ((r = bt::searchSlice(game)) == bt::SliceResult::budgetUsed) {
-        if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
+    const char* result = kAlreadySolved;
+    if (!bt::isSolved(game)) {
+        bt::SliceResult r;
+        while ((r = bt::searchSlice(game)) == bt::SliceResult::budgetUsed) {
+            if (options.maxPositions != 0 && game.trialMoves >= options.maxPositions) break;
+        }
+        result = resultText(r);
     }
     const auto searchTime = std::chrono::steady_clock::now() - started;
     if (!saveGame(options, game)) return 2;
-    printReport(game, r, searchTime);
+    printReport(game, result, searchTime);
     return 0;
 }

@@ -179,6 +179,18 @@ QImage pdfRaster(const QString& pdf, int dpi) {
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
+// The Title of a PDF's document information, as pdfinfo reads it.
+QString pdfTitle(const QString& pdf) {
+    QProcess process;
+    process.start(tool(QStringLiteral("pdfinfo")),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("<no pdfinfo>");
+    static const QRegularExpression title(QStringLiteral("^Title: +(.*)$"),
+                                          QRegularExpression::MultilineOption);
+    return title.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1);
+}
+
 // A page as large as the layout: 2400 x 3400 units on 12 x 17 inches, without margins.
 const QPageSize layoutPage(QSizeF(12, 17), QPageSize::Inch, QStringLiteral("layout"),
                            QPageSize::ExactMatch);
@@ -280,6 +292,8 @@ class PuzzleReportTest : public QObject {
     void emptyGamePrintsData_data();
     void emptyGamePrintsData();
     void movesListColumnsAndLinks();
+    void titleNamesTheGame_data();
+    void titleNamesTheGame();
     void bothScalesPrintTheSamePage();
     void wholePageOnPaperSizes_data();
     void wholePageOnPaperSizes();
@@ -491,6 +505,29 @@ void PuzzleReportTest::emptyGamePrintsData() {
     for (const Word& w : words) {
         QVERIFY2(w.box.top() < 650 || w.box.top() > 3250, qPrintable(w.text));
     }
+}
+
+void PuzzleReportTest::titleNamesTheGame_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("level 3") << 3 << QStringLiteral("Bricktowers \u2013 level 3");
+    QTest::newRow("level 7") << 7 << QStringLiteral("Bricktowers \u2013 level 7");
+}
+
+// The PDF's document information names the game; a second job on the same printer names its
+// own game, not the first one's.
+void PuzzleReportTest::titleNamesTheGame() {
+    QFETCH(int, level);
+    QFETCH(QString, title);
+    const auto printer = pdfPrinter(path(QStringLiteral("first.pdf")), 300);
+    QCOMPARE(print(*printer, reportGame(0)).result, bt::ReportResult::printed);
+    const QString file = path(QStringLiteral("title-%1.pdf").arg(level));
+    printer->setOutputFileName(file);
+    bt::Game game = reportGame(0);
+    game.level = static_cast<uint8_t>(level);
+    bt::buildMoveTable(game);
+    QCOMPARE(print(*printer, game).result, bt::ReportResult::printed);
+    QCOMPARE(pdfTitle(file), title);
 }
 
 void PuzzleReportTest::movesListColumnsAndLinks() {

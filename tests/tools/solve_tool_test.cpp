@@ -93,6 +93,15 @@ TEST(SolveTool, ReportsEachResult) {
          "search time: <n> ms\npositions per second: <n>\n"},
         {"--level 3 --moves \"3-4-2 3-1-2\" --rating low",
          nullptr},  // checked below: the line keeps the player's moves
+        // Solved by the moves given: nothing to search, whatever the limit.
+        {"--level 1 --moves \"1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1\"",
+         "result: solved\nmoves: 7\ntrial moves: 0\n"
+         "line: 1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1\n"
+         "search time: <n> ms\npositions per second: <n>\n"},
+        {"--level 1 --limit 7 --moves \"1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1\"",
+         "result: solved\nmoves: 7\ntrial moves: 0\n"
+         "line: 1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1\n"
+         "search time: <n> ms\npositions per second: <n>\n"},
     };
     for (const auto& c : cases) {
         const ToolRun r = runTool(c.args);
@@ -218,7 +227,7 @@ void writeGame(const std::string& file, const bt::Game& g) {
 }
 
 // A game saved after its limit was lowered below its length: level 2 solved in 15 moves, limit
-// 11. Its moves are made as recorded; the search, bound by the limit, has nothing to add.
+// 11. Its moves are made as recorded, and they solve the game: nothing is searched.
 TEST(SolveTool, OpensAListLongerThanTheLimit) {
     TempDir dir;
     bt::Game g = bt::test::newGame(2);
@@ -230,7 +239,7 @@ TEST(SolveTool, OpensAListLongerThanTheLimit) {
     writeGame(dir.path + "/long.brtw", g);
     const ToolRun r = runTool("--file " + dir.path + "/long.brtw");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(withoutTimes(r.out), "result: no solution\nmoves: 15\ntrial moves: 1\nline: " + line +
+    EXPECT_EQ(withoutTimes(r.out), "result: solved\nmoves: 15\ntrial moves: 0\nline: " + line +
                                        "\nsearch time: <n> ms\npositions per second: <n>\n");
 }
 
@@ -375,6 +384,9 @@ TEST(SolveTool, ShortestReportsEachResult) {
         {"--level 2 --moves 2-3-1 --shortest", 2, "shortest", 17, 17, "2-3-1 "},
         {"--level 2 --limit 14 --shortest", 2, "no solution", 0, 15, ""},
         {"--level 3 --moves \"1-2-2 1-4-2\" --limit 19 --shortest", 3, "no solution", 0, 20, ""},
+        // Solved by the moves given: no move more is the shortest way on.
+        {"--level 1 --moves \"1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1\" --shortest", 1, "solved",
+         7, 7, "1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -422,19 +434,20 @@ TEST(SolveTool, ShortestStoppedEarlyGivesTheBestLineSoFar) {
     }
 }
 
-// A saved shortest line opens again as the game's moves: the game is solved and nothing shorter
-// can be found from there.
+// A saved shortest line opens again as the game's moves: the game is solved, and both searches
+// say so.
 TEST(SolveTool, ShortestSavesItsLine) {
     TempDir dir;
     const std::string file = dir.path + "/short.brtw";
     const ShortestReport saved = shortestReport("--level 3 --shortest --save " + file);
     ASSERT_EQ(saved.result, "shortest");
     const ShortestReport loaded = shortestReport("--file " + file + " --shortest");
-    EXPECT_EQ(loaded.result, "shortest");
+    EXPECT_EQ(loaded.result, "solved");
     EXPECT_EQ(loaded.line, saved.line);
     EXPECT_EQ(loaded.moves, 26);
     const ToolRun ownSearch = runTool("--file " + file);
-    EXPECT_TRUE(ownSearch.out.starts_with("result: no solution\nmoves: 26\n")) << ownSearch.out;
+    EXPECT_TRUE(ownSearch.out.starts_with("result: solved\nmoves: 26\ntrial moves: 0\n"))
+        << ownSearch.out;
 }
 
 TEST(SolveTool, ShortestRefusesBadValuesWithOneLine) {

@@ -1,4 +1,5 @@
-// Playing with the keys on the real window: picks, drops, Esc, take-back and redo.
+// Playing with the keys on the real window: picks, drops, Esc, take-back, redo and keys typed
+// while blocks fly.
 #include <QLineEdit>
 #include <QStringList>
 
@@ -103,8 +104,23 @@ class KeyPlayTest : public QObject {
                                                          << "" << 0 << 0 << "-";
         QTest::newRow("a command drops the selection") << "1 1 bs"
                                                        << "" << 0 << 0 << "-";
+        // Keys typed during a flight are played in order when it lands; "land" lands the
+        // flights they start too.
         QTest::newRow("keys during a flight") << "1 2 3 1 ^z esc land"
                                               << "1-2-1" << 0 << 0 << "-";
+        QTest::newRow("a move typed ahead") << "1 2 3 1 land"
+                                            << "1-2-1 3-1-1" << 0 << 0 << "-";
+        // Stack 2's top block alone has nowhere to go: the pair is lifted.
+        QTest::newRow("a pick typed ahead stays held") << "1 1 3 2 land"
+                                                       << "1-3-2" << 2 << 2 << "-";
+        QTest::newRow("a mouse press drops the keys typed ahead") << "1 2 3 1 press land"
+                                                                  << "1-2-1" << 0 << 0 << "-";
+        QTest::newRow("sixteen keys typed ahead, the rest swallowed")
+            << "1 2 esc esc esc esc esc esc esc esc esc esc esc esc esc esc esc esc 3 1 land"
+            << "1-2-1" << 0 << 0 << "-";
+        QTest::newRow("fifteen keys typed ahead and a pick")
+            << "1 2 esc esc esc esc esc esc esc esc esc esc esc esc esc esc 3 land"
+            << "1-2-1" << 3 << 1 << "-";
         QTest::newRow("ctrl+z takes back") << "1 2 land ^z land"
                                            << "" << 0 << 0 << "";
         QTest::newRow("ctrl+z drops a selection first") << "1 2 land 3 ^z land"
@@ -219,6 +235,24 @@ class KeyPlayTest : public QObject {
         runScript(rig, QStringLiteral("1 2 ^z 3"));
         QCOMPARE(edit->text(), QStringLiteral("123"));
         QCOMPARE(rig.board->keys().stack(), 0);
+    }
+
+    // Level 7's flights last long enough for a player to type the next move during one: typed
+    // 40 ms apart, "1 1 2 3 3 4" makes two moves.
+    void typedAheadOnLevel7() {
+        WindowRig rig;
+        rig.show();
+        QTest::mouseMove(rig.window(), QPoint(5, 5));
+        rig.level(7);
+        rig.mode(bt::GameMode::play);
+        for (const Qt::Key k : {Qt::Key_1, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_3, Qt::Key_4}) {
+            rig.key(k);
+            if (k == Qt::Key_3) QVERIFY(rig.board->flying());  // typed ahead, not after
+            QTest::qWait(40);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.board->flying() && rig.game().lastMove == 2, 20000);
+        QCOMPARE(QString::fromStdString(lineOf(rig.game())), QStringLiteral("1-2-2 3-4-2"));
+        QVERIFY(rig.boardShows(rig.game()));
     }
 
     // Level 1 solved by keys alone: the congratulations, as after a drag.

@@ -273,13 +273,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(int(g.moveNr), 3);
         rig.key(Qt::Key_Backspace);
         QVERIFY(rig.form.session().animating);
-        rig.key(Qt::Key_Backspace);  // swallowed while the blocks fly
-        rig.key(Qt::Key_Space);
+        rig.key(Qt::Key_Backspace);  // typed ahead: played once the blocks land
+        rig.key(Qt::Key_Space);      // typed ahead, and nothing in play
         rig.land();
-        QCOMPARE(int(g.moveNr), 2);
-        QCOMPARE(int(g.lastMove), 1);
+        QCOMPARE(int(g.moveNr), 1);
+        QCOMPARE(int(g.lastMove), 0);
         QCOMPARE(rig.message(), QString());
         QVERIFY(rig.boardShows(g));
+        rig.dragBlock(1, 2, 2, 3);
+        QCOMPARE(int(g.lastMove), 1);
 
         rig.mode(bt::GameMode::replay);
         QCOMPARE(int(g.moveNr), 1);
@@ -287,7 +289,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!rig.form.session().animating);
         rig.key(Qt::Key_Space);
         QVERIFY(rig.form.session().animating);
-        rig.key(Qt::Key_Space);  // swallowed while the blocks fly
+        rig.key(Qt::Key_Space);  // typed ahead: at the end of the list when played, nothing
         rig.land();
         QCOMPARE(int(g.moveNr), 2);
         rig.key(Qt::Key_Space);  // at the end of the list: nothing

@@ -4,6 +4,7 @@
 #include "core/move_notation.h"
 #include "core/shortest/position_verdict.h"
 #include "core/shortest/shortest_search.h"
+#include "ui/search/advisor.h"
 #include "window_rig.h"
 
 namespace {
@@ -195,6 +196,47 @@ class WindowAdviceTest : public QObject {
         QTRY_VERIFY(!rig.board->blinking());
         QVERIFY(rig.boardShows(rig.game()));
         QCOMPARE(rig.game().lastMove, before.lastMove);  // nothing else changed
+    }
+
+    // H asks with the fewest moves the level's start is proven to need, where the table of
+    // minima has it proven: 68 on level 6, none on level 7 (83 to 88). A line of that length is
+    // called shortest. H again at the same position gives the same hint at once, while the key
+    // is handled, and its blocks blink again.
+    void hintTakesTheLevelsMinimumAndRepeatsAtOnce_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("startMinimum");  // 0: none
+        QTest::newRow("level 6") << 6 << 68;
+        QTest::newRow("level 7") << 7 << 0;
+    }
+    void hintTakesTheLevelsMinimumAndRepeatsAtOnce() {
+        QFETCH(int, level);
+        QFETCH(int, startMinimum);
+        WindowRig rig;
+        rig.show();
+        rig.level(level);
+        rig.mode(bt::GameMode::play);
+        std::optional<bt::AdvisorAnswer> answer;
+        QObject::connect(&rig.form.controller().advisor(), &bt::Advisor::answered, &rig.form,
+                         [&answer](const bt::AdvisorAnswer& a) { answer = a; });
+        rig.key(Qt::Key_H);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), kAnswerWaitMs);
+        QCOMPARE(answer->startMinimum.value_or(0), startMinimum);
+        QCOMPARE(answer->verdict.verdict, bt::Verdict::solvable);
+        const QString first = rig.message();
+        QCOMPARE(first, QString::fromStdString(answer->text));
+        // Helper threads make the line found vary on a busy machine; one of the minimum's
+        // length is called shortest.
+        if (answer->verdict.lineLength == startMinimum)
+            QVERIFY2(first.startsWith(QStringLiteral("hint (shortest): ")), qPrintable(first));
+        const bt::Move move = parseHint(first);
+        QCOMPARE(bt::checkPlayerMove(rig.game(), move.src, move.dst, move.count), bt::MoveRule::ok);
+        QTRY_VERIFY(!rig.board->blinking());
+
+        answer.reset();
+        rig.key(Qt::Key_H);
+        QVERIFY(answer.has_value());
+        QCOMPARE(rig.message(), first);
+        QVERIFY(rig.board->blinking());
     }
 
     // With "warn when stuck", a move after which the game can no longer be won brings the

@@ -78,6 +78,7 @@ void BoardFlight::step() {
     const int s = flight_.speed;
     if (dx < s && dy < s) {
         land();
+        emit board_.flightLanded();
         return;
     }
     // The minor axis moves by a single-precision quotient; the sum is exact in double, and the

@@ -112,6 +112,8 @@ class BoardView : public QWidget {
     void playerMoved();
     // A text for the message line.
     void messageRequested(const QString& text);
+    // A flight landed on a tick of its own; not sent when a command lands it at once.
+    void flightLanded();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

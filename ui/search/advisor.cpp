@@ -24,20 +24,42 @@ Advisor::~Advisor() {
     thread_.join();
 }
 
-void Advisor::askHint(const Game& g) {
-    ask(AdvisorAnswer::Question::hint, g);
+namespace {
+
+// The same position reached by the same moves: the stacks shown and the moves to them.
+bool samePosition(const AdvisorAnswer& a, const Game& g) {
+    if (!a.isAbout(g)) return false;
+    for (int s = 1; s <= g.colors(); ++s) {
+        const Stack& x = a.asked.stacks[s];
+        const Stack& y = g.stacks[s];
+        if (x.height != y.height ||
+            !std::equal(x.blocks + 1, x.blocks + x.height + 1, y.blocks + 1))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Advisor::askHint(const Game& g, std::optional<int> startMinimum) {
+    if (lastHint_ && lastHint_->startMinimum == startMinimum && samePosition(*lastHint_, g)) {
+        const AdvisorAnswer answer = *lastHint_;
+        emit answered(answer);
+        return;
+    }
+    ask({AdvisorAnswer::Question::hint, g, startMinimum});
 }
 
 void Advisor::askIfStuck(const Game& g) {
-    ask(AdvisorAnswer::Question::stuck, g);
+    ask({AdvisorAnswer::Question::stuck, g, {}});
 }
 
 // The cancel flag is set under the lock that the worker takes a question under: it cuts short
 // only a question older than the one now pending.
-void Advisor::ask(AdvisorAnswer::Question kind, const Game& g) {
+void Advisor::ask(const Question& q) {
     {
         std::lock_guard lock(mutex_);
-        pending_ = Question{kind, g};
+        pending_ = q;
         ++asked_;
         cancel_ = true;
     }
@@ -45,6 +67,7 @@ void Advisor::ask(AdvisorAnswer::Question kind, const Game& g) {
 }
 
 void Advisor::forget() {
+    lastHint_.reset();
     std::lock_guard lock(mutex_);
     pending_.reset();
     ++asked_;
@@ -52,6 +75,7 @@ void Advisor::forget() {
 }
 
 void Advisor::releaseMemory() {
+    lastHint_.reset();
     {
         std::lock_guard lock(mutex_);
         pending_.reset();
@@ -87,7 +111,23 @@ void Advisor::workerLoop() {
         if (quit_) return;
         if (serial != asked_) continue;  // forgotten, or a newer question waits
         QMetaObject::invokeMethod(
-            this, [this, answer] { emit answered(answer); }, Qt::QueuedConnection);
+            this, [this, answer] { deliver(answer); }, Qt::QueuedConnection);
+    }
+}
+
+// A hint is kept to be given again, unless it found nothing: asked again, the search goes on
+// from the bounds its table has learnt and may find a line.
+void Advisor::deliver(const AdvisorAnswer& answer) {
+    if (answer.question == AdvisorAnswer::Question::hint &&
+        answer.verdict.verdict != Verdict::unknown)
+        lastHint_ = answer;
+    emit answered(answer);
+}
+
+void applyStartMinimum(PositionVerdict& v, std::optional<int> startMinimum) {
+    if (v.verdict == Verdict::solvable && startMinimum && v.lineLength == *startMinimum) {
+        v.shortest = true;
+        v.lowerBound = v.lineLength;
     }
 }
 
@@ -113,6 +153,7 @@ AdvisorAnswer Advisor::work(const Question& q) {
     AdvisorAnswer answer;
     answer.question = q.kind;
     answer.asked = q.game;
+    answer.startMinimum = q.startMinimum;
     const bool hint = q.kind == AdvisorAnswer::Question::hint;
     if (!search_) {  // without memory for a search nothing is known
         if (hint) answer.text = kMsgNoHintInTime;
@@ -125,7 +166,10 @@ AdvisorAnswer Advisor::work(const Question& q) {
     budget.cancel = &cancel_;
     answer.verdict =
         hint ? findHint(*search_, q.game, budget) : judgePosition(*search_, q.game, budget);
-    if (hint) answer.text = hintAnswerText(answer.verdict);
+    if (hint) {
+        applyStartMinimum(answer.verdict, q.startMinimum);
+        answer.text = hintAnswerText(answer.verdict);
+    }
     if (answer.verdict.verdict == Verdict::lost) {
         const std::chrono::duration<double> used = std::chrono::steady_clock::now() - start;
         budget.positions = std::max<int64_t>(budget_.positions - answer.verdict.positions, 1);

@@ -39,6 +39,8 @@ struct AdvisorAnswer {
     enum class Question : uint8_t { hint, stuck };
     Question question = Question::hint;
     Game asked;  // the game as it was asked about
+    // The fewest moves the game's start is proven to need, as the question gave it.
+    std::optional<int> startMinimum;
     PositionVerdict verdict;
     // Only when the position is lost: from which move on.
     LossPoint loss;
@@ -50,6 +52,12 @@ struct AdvisorAnswer {
     // The answer is about `g`: the same level, limit and moves up to the position shown.
     bool isAbout(const Game& g) const;
 };
+
+// A line found from the position after moves 1..moveNr-1 that makes, with those moves,
+// `startMinimum` moves in all is a shortest line from there, whatever the search could prove
+// in its budget: no line from the start is shorter. `startMinimum` is the proven fewest moves
+// of the game's start, when known.
+void applyStartMinimum(PositionVerdict& v, std::optional<int> startMinimum);
 
 // The words of a hint with verdict `v` (see AdvisorAnswer::text).
 std::string hintAnswerText(const PositionVerdict& v);
@@ -70,8 +78,11 @@ class Advisor : public QObject {
     Advisor(const Advisor&) = delete;
     Advisor& operator=(const Advisor&) = delete;
 
-    // The next move of a shortest line from the position after moves 1..moveNr-1 of g.
-    void askHint(const Game& g);
+    // The next move of a shortest line from the position after moves 1..moveNr-1 of g;
+    // `startMinimum` is the proven fewest moves of g's start, when known. The same question
+    // as the last hint answered, with nothing forgotten since, is answered at once, before
+    // askHint returns: a search would only find the same line again.
+    void askHint(const Game& g, std::optional<int> startMinimum = {});
     // Whether any line within the moves limit is left, and if not, from which move on.
     void askIfStuck(const Game& g);
     // Drops the question not yet answered and cuts short the one being worked on.
@@ -89,9 +100,11 @@ class Advisor : public QObject {
     struct Question {
         AdvisorAnswer::Question kind;
         Game game;
+        std::optional<int> startMinimum;
     };
 
-    void ask(AdvisorAnswer::Question kind, const Game& g);
+    void ask(const Question& q);
+    void deliver(const AdvisorAnswer& answer);
     void workerLoop();
     AdvisorAnswer work(const Question& q);
 
@@ -100,6 +113,7 @@ class Advisor : public QObject {
     const int threads_;
     std::unique_ptr<ShortestSearch> search_;  // the worker's, made when first needed
     std::atomic<std::size_t> memoryHeld_{0};
+    std::optional<AdvisorAnswer> lastHint_;  // the owner's thread's; see askHint
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -11,6 +11,7 @@
 
 #include "core/cycle_timer.h"
 #include "core/move_list.h"
+#include "core/proven_minimum.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/search_text.h"
@@ -55,6 +56,7 @@ GameController::GameController(Session& session, const WindowControls& controls,
       backButton_(controls.backButton),
       goButton_(controls.goButton) {
     connect(advisor_.get(), &Advisor::answered, this, &GameController::adviceAnswered);
+    connect(board_, &BoardView::flightLanded, this, &GameController::playTypedAhead);
 }
 
 GameController::~GameController() = default;
@@ -155,6 +157,7 @@ void GameController::onModeButtonChanged(uint8_t index, ButtonState status) {
 // A flight ticks only in play and replay: landed now, it cannot leave the window busy in a mode
 // where it would never land. Likewise a drag whose release was lost.
 void GameController::leaveMode(GameMode nextMode) {
+    typeAhead_.clear();
     advisor_->forget();
     recordNotice_->say({});
     board_->landFlightNow();
@@ -206,6 +209,7 @@ void GameController::applyLoadedGame(const Game& loaded) {
     // The file replaces the game a running search works on: the search lets go of it first.
     driver_->pauseAndWait();
     releaseSearchMemory();
+    typeAhead_.clear();
     board_->landFlightNow();
     board_->cancelDragNow();
     Game& g = session_.game;
@@ -315,6 +319,19 @@ bool GameController::gameKey(int key, Qt::KeyboardModifiers modifiers) {
     return kind != PlayKey::other;
 }
 
+void GameController::keyTypedAhead(const TypedKey& k) {
+    if (board_->flying()) typeAhead_.push(k);
+}
+
+// As if typed now, until one of them starts a flight: the rest wait for its landing.
+void GameController::playTypedAhead() {
+    while (!session_.animating) {
+        const std::optional<TypedKey> k = typeAhead_.take();
+        if (!k) return;
+        if (!gameKey(k->key, k->modifiers) && k->typed >= 0) keyTyped(k->typed, k->modifiers);
+    }
+}
+
 void GameController::takeMoveBack() {
     messageLine_->dropAdvice(kMsgPlayMode);
     takeBack(session_.game, *screenView_);
@@ -327,7 +344,13 @@ void GameController::askForHint() {
     if (isSolved(session_.game)) return;
     records_->hintAsked();
     messageLine_->showAdvice(kMsgLookingForHint);
-    advisor_->askHint(session_.game);
+    advisor_->askHint(session_.game, provenStartMinimum());
+}
+
+// A level's own start: its minimum, once proven. A hint's line that reaches it is shortest.
+std::optional<int> GameController::provenStartMinimum() const {
+    const LevelMinimum m = levelMinimum(session_.game.level);
+    return m.proven() ? std::optional<int>(m.bestLine) : std::nullopt;
 }
 
 // Only with "warn when stuck": the answer comes when it is ready, and says something only when

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "ui/controls/button_grid.h"
 #include "ui/search/search_driver.h"
 #include "ui/session/session.h"
 #include "ui/window/key_map.h"
+#include "ui/window/type_ahead.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -61,8 +63,12 @@ class GameController : public QObject {
     void onGoClicked();
 
     // Acts on a typed key as keyAction says; false when it passes on to the control it is aimed at.
-    // While blocks fly every key is swallowed.
+    // While blocks fly every key is swallowed: keyTypedAhead has kept those to play later.
     bool keyTyped(int typed, Qt::KeyboardModifiers modifiers);
+    // A key pressed while blocks fly: kept, when TypeAhead keeps it, and played in order once
+    // they land. A mouse press or a command drops the keys kept.
+    void keyTypedAhead(const TypedKey& k);
+    void dropTypedAhead() { typeAhead_.clear(); }
     // Keyboard play, asked before the typed character: in play the digits 1..n pick and drop
     // blocks, Esc puts them back, any other key drops a selection before it acts; Ctrl+Z takes
     // back in every mode as Backspace does, Ctrl+Y and Ctrl+Shift+Z make a move taken back again.
@@ -92,8 +98,11 @@ class GameController : public QObject {
     void applyModeToBoard();
     void releaseSearchMemory();
     void takeMoveBack();
+    void playTypedAhead();
     // Hints and the stuck warning: questions to the advisor and its answers.
     void askForHint();
+    // The fewest moves the game's start is proven to need, when known.
+    std::optional<int> provenStartMinimum() const;
     void askIfStuck();
     void adviceAnswered(const AdvisorAnswer& answer);
     // The player's records.
@@ -109,6 +118,7 @@ class GameController : public QObject {
     RecordKeeper* records_;
     RecordNotice* recordNotice_;
     std::unique_ptr<Advisor> advisor_;
+    TypeAhead typeAhead_;
 
     ButtonGrid* modeButtons_;
     ButtonGrid* levelButtons_;

@@ -161,13 +161,20 @@ void MainWindow::connectBoardAndFiles() {
 
 // The key preview: a key press anywhere in the window reaches keyTyped before the control
 // it is aimed at; a key it swallows goes no further. While blocks fly every key is swallowed,
-// also those that type no character.
+// also those that type no character; keys of play are kept to be played when they land, until
+// a mouse press drops them.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress && w && (w == this || isAncestorOf(w)))
+        controller_->dropTypedAhead();
     if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) {
-            if (session_.animating) return true;
             const auto* pressed = static_cast<QKeyEvent*>(event);
+            if (session_.animating) {
+                controller_->keyTypedAhead(
+                    {pressed->key(), pressed->modifiers(), typedCharacter(*pressed)});
+                return true;
+            }
             if (controller_->gameKey(pressed->key(), pressed->modifiers())) return true;
             // Tab and Return take the keyboard from control to control and act on it.
             const int code = static_cast<QKeyEvent*>(event)->key();
