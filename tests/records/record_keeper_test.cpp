@@ -73,7 +73,7 @@ struct Player {
         for (const bt::Move& m : line) {
             QCOMPARE(bt::checkPlayerMove(game, m.src, m.dst, m.count), bt::MoveRule::ok);
             bt::commitPlayerMove(game, m.src, m.dst, m.count);
-            notice = keeper.playerMoved(game, day);
+            notice = keeper.playerMoved(game, day, day);
         }
     }
     void restart() {
