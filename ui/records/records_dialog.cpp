@@ -50,7 +50,8 @@ RecordsDialog::RecordsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Bricktowers records"));
     setAccessibleName(QStringLiteral("records"));
     setAccessibleDescription(
-        QStringLiteral("the fewest moves you solved each level in, when, and the fewest possible"));
+        QStringLiteral("the fewest moves you solved each level in, when, and the fewest possible; "
+                       "below, the numbered deals of each level you played and solved"));
     table_ = new QTableWidget(kLevelCount, columnCount, this);
     table_->setObjectName(QStringLiteral("recordsTable"));
     table_->setHorizontalHeaderLabels({QStringLiteral("level"), QStringLiteral("your best"),
