@@ -1,4 +1,5 @@
-// Records: which solves are kept, what the settings file holds after them, and damaged files.
+// Records and deal statistics: which solves count, what the settings file holds after them, and
+// damaged files.
 #include "ui/records/record_keeper.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/deal.h"
 #include "core/game_view.h"
 #include "core/level_setup.h"
 #include "core/move_list.h"
@@ -22,10 +24,10 @@ const QDate kDay1(2026, 3, 1);
 const QDate kDay2(2026, 3, 2);
 const QDate kDay3(2026, 3, 3);
 
-bt::Game freshGame(int level) {
+bt::Game freshGame(int level, uint32_t deal = 0) {
     bt::Game g;
     bt::NullView view;
-    bt::setUpLevel(g, view, level);
+    bt::setUpLevel(g, view, level, deal);
     g.maxMoves = 20;  // room for a line longer than the shortest; the keeper never asks
     return g;
 }
@@ -45,10 +47,9 @@ std::vector<bt::Move> shortestFrom(const bt::Game& g) {
     return {line.moves + 1, line.moves + 1 + line.length};
 }
 
-// A line of the level longer than its shortest: the shortest after a first move that lies on
+// A line from the start longer than its shortest: the shortest after a first move that lies on
 // no shortest line.
-std::vector<bt::Move> longerLine(int level, std::size_t shortest) {
-    const bt::Game start = freshGame(level);
+std::vector<bt::Move> longerLine(const bt::Game& start, std::size_t shortest) {
     for (int i = 1; i <= start.moveTableSize; ++i) {
         const bt::Move m = start.moveTable[i];
         if (bt::checkPlayerMove(start, m.src, m.dst, m.count) != bt::MoveRule::ok) continue;
@@ -73,11 +74,11 @@ struct Player {
         for (const bt::Move& m : line) {
             QCOMPARE(bt::checkPlayerMove(game, m.src, m.dst, m.count), bt::MoveRule::ok);
             bt::commitPlayerMove(game, m.src, m.dst, m.count);
-            notice = keeper.playerMoved(game, day);
+            notice = keeper.playerMoved(game, day, day);
         }
     }
     void restart() {
-        game = freshGame(game.level);
+        game = freshGame(game.level, game.deal);
         keeper.newGame();
     }
 };
@@ -91,6 +92,124 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The deal games of a statistics case, one letter a game, each on a deal of level 2 of its own
+// (deals 1, 2, ...), played by hand and told to the keeper as the window tells it:
+//   S solved in the fewest moves, its par known from the start
+//   s solved in the fewest moves, its par never known
+//   P solved in the fewest moves, its par known only after the solve
+//   L solved in more than the fewest moves
+//   2 solved in more than the fewest, all taken back, solved in the fewest
+//   u two moves made, then left
+//   n left with no move made
+//   h one move, a hint, then solved
+//   f opened from a file, then solved by hand
+//   q two moves, then the program closed (a new keeper goes on)
+//   D the deal of the day, solved in the fewest moves
+//   l the level's own start, solved
+class DealGames {
+  public:
+    explicit DealGames(const QString& path) : path_(path) { keeper_.emplace(bt::RecordBook(path)); }
+
+    bt::RecordKeeper& keeper() { return *keeper_; }
+    QString notice() const { return notice_; }
+
+    static constexpr int kLevel = 2;
+
+    // The deal played, 0 for the level's own start.
+    uint32_t play(char kind) {
+        keeper_->newGame();
+        const uint32_t deal = kind == 'D'   ? bt::dayDeal(kLevel, {2026, 3, 1})
+                              : kind == 'l' ? 0u
+                                            : ++lastDeal_;
+        game_ = freshGame(kLevel, deal);
+        const std::vector<bt::Move> line = shortestFrom(game_);
+        const int par = static_cast<int>(line.size());
+        const std::vector<bt::Move> firstTwo(line.begin(), line.begin() + 2);
+        switch (kind) {
+            case 's':
+                moves(line);
+                break;
+            case 'P':
+                moves(line);
+                keeper_->setPar(par);
+                break;
+            case 'L':
+                keeper_->setPar(par);
+                moves(longerLine(game_, line.size()));
+                break;
+            case '2':
+                keeper_->setPar(par);
+                moves(longerLine(game_, line.size()));
+                while (game_.moveNr > 1) bt::takeBack(game_, view_);
+                moves(line);
+                break;
+            case 'u':
+                keeper_->setPar(par);
+                moves(firstTwo);
+                break;
+            case 'n':
+                keeper_->setPar(par);
+                break;
+            case 'h':
+                keeper_->setPar(par);
+                moves({line.front()});
+                keeper_->hintAsked();
+                moves({line.begin() + 1, line.end()});
+                break;
+            case 'f':
+                keeper_->gameLoaded();
+                keeper_->setPar(par);
+                moves(line);
+                break;
+            case 'q':
+                moves(firstTwo);
+                keeper_.reset();
+                keeper_.emplace(bt::RecordBook(path_));
+                break;
+            default:
+                keeper_->setPar(par);
+                moves(line);
+                break;
+        }
+        if (kind != 'u' && kind != 'n' && kind != 'q' && !bt::isSolved(game_))
+            QTest::qFail("the game is not solved", __FILE__, __LINE__);
+        return deal;
+    }
+
+  private:
+    void moves(const std::vector<bt::Move>& line) {
+        for (const bt::Move& m : line) {
+            if (bt::checkPlayerMove(game_, m.src, m.dst, m.count) != bt::MoveRule::ok)
+                return QTest::qFail("a move the board refuses", __FILE__, __LINE__);
+            bt::commitPlayerMove(game_, m.src, m.dst, m.count);
+            notice_ = keeper_->playerMoved(game_, kDay1, kDay1);
+        }
+    }
+
+    QString path_;
+    std::optional<bt::RecordKeeper> keeper_;
+    bt::Game game_;
+    bt::NullView view_;
+    uint32_t lastDeal_ = 0;
+    QString notice_;
+};
+
+bt::DealCounts countsOf(const bt::RecordKeeper& keeper, int level) {
+    const std::optional<bt::DealStats> stats = keeper.book().dealBook().read();
+    return stats ? stats->levels[static_cast<size_t>(level)]
+                 : bt::DealCounts{-1, -1, -1, -1, -1, -1};
+}
+
+QString countsText(const bt::DealCounts& c) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(c.played)
+        .arg(c.solved)
+        .arg(c.fewest)
+        .arg(c.streak)
+        .arg(c.longestStreak)
+        .arg(c.daysSolved);
 }
 
 }  // namespace
@@ -113,7 +232,7 @@ class RecordKeeperTest : public QObject {
     void firstBetterWorseAndEqualSolves() {
         const std::vector<bt::Move> shortest = shortestFrom(freshGame(2));
         QCOMPARE(shortest.size(), 15u);
-        const std::vector<bt::Move> longer = longerLine(2, shortest.size());
+        const std::vector<bt::Move> longer = longerLine(freshGame(2), shortest.size());
         QVERIFY(longer.size() > 15);
         const int n = static_cast<int>(longer.size());
         bt::RecordKeeper keeper{bt::RecordBook(path_)};
@@ -255,6 +374,173 @@ class RecordKeeperTest : public QObject {
         QSettings file(path_, QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("other/key")).toString(), QStringLiteral("value"));
         QCOMPARE(file.value(QStringLiteral("records/level3/moves")).toInt(), 30);
+    }
+
+    // Deal games in a row and the counts of their level after the last is left: played, solved,
+    // solved in the fewest, streak, longest streak, deals of the day solved.
+    void dealStatistics_data() {
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<QString>("counts");
+        const char* cases[][2] = {
+            {"S", "1 1 1 1 1 0"},      {"s", "1 1 0 1 1 0"},    {"P", "1 1 1 1 1 0"},
+            {"L", "1 1 0 1 1 0"},      {"2", "1 1 1 1 1 0"},    {"u", "1 0 0 0 0 0"},
+            {"n", "0 0 0 0 0 0"},      {"l", "0 0 0 0 0 0"},    {"lS", "1 1 1 1 1 0"},
+            {"Su", "2 1 1 0 1 0"},     {"SnS", "2 2 2 2 2 0"},  {"SSuS", "4 3 3 1 2 0"},
+            {"ShS", "3 2 2 1 1 0"},    {"SSfS", "4 3 3 1 2 0"}, {"SSqS", "4 3 3 1 2 0"},
+            {"SSSuSS", "6 5 5 2 3 0"}, {"DsD", "3 3 2 3 3 1"},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c[0]) << QString::fromLatin1(c[0]) << QString::fromLatin1(c[1]);
+    }
+    void dealStatistics() {
+        QFETCH(QString, games);
+        QFETCH(QString, counts);
+        DealGames player(path_);
+        for (const QChar kind : games) {
+            player.play(kind.toLatin1());
+            if (QTest::currentTestFailed()) return;
+        }
+        player.keeper().newGame();
+        QCOMPARE(countsText(countsOf(player.keeper(), DealGames::kLevel)), counts);
+        QCOMPARE(countsText(countsOf(player.keeper(), 3)), QStringLiteral("0 0 0 0 0 0"));
+        // A deal's solve never reaches the level records.
+        const std::optional<bt::Records> records = player.keeper().book().read();
+        QVERIFY(records.has_value());
+        QCOMPARE((*records)[DealGames::kLevel].has_value(), games.contains(QLatin1Char('l')));
+    }
+
+    // The file's layout, read back by other programs: the counts, the deals played lately with
+    // the player's best, the deal of the day solved; and the notice of a deal solved.
+    void dealSettingsLayout() {
+        DealGames player(path_);
+        const uint32_t longDeal = player.play('L');
+        const QString longName = QStringLiteral("2-%1").arg(longDeal);
+        QVERIFY(player.notice().startsWith("deal " + longName + " solved in "));
+        const uint32_t leftDeal = player.play('u');
+        const uint32_t dayDeal = player.play('D');
+        QCOMPARE(dayDeal, bt::dayDeal(2, {2026, 3, 1}));
+        const int dayPar = static_cast<int>(shortestFrom(freshGame(2, dayDeal)).size());
+        QCOMPARE(player.notice(),
+                 QStringLiteral("deal 2-%1 solved in %2 moves").arg(dayDeal).arg(dayPar));
+        const bt::Game longStart = freshGame(2, longDeal);
+        const int longer =
+            static_cast<int>(longerLine(longStart, shortestFrom(longStart).size()).size());
+        QSettings file(path_, QSettings::IniFormat);
+        const QString dayName = QStringLiteral("2-%1").arg(dayDeal);
+        const std::pair<QString, QString> values[] = {
+            {"deals/level2/played", "3"},
+            {"deals/level2/solved", "2"},
+            {"deals/level2/fewest", "1"},
+            {"deals/level2/streak", "1"},
+            {"deals/level2/longestStreak", "1"},
+            {"deals/level2/daysSolved", "1"},
+            {"deals/recent", QStringLiteral("%1 2-%2 %3").arg(longName).arg(leftDeal).arg(dayName)},
+            {"deals/best/" + longName, QString::number(longer)},
+            {"deals/best/" + dayName, QString::number(dayPar)},
+            {"deals/day/2026-03-01/2", QString::number(dayPar)},
+        };
+        for (const auto& [key, value] : values) QCOMPARE(file.value(key).toString(), value);
+        QVERIFY(!file.contains(QStringLiteral("deals/best/2-%1").arg(leftDeal)));
+        QVERIFY(!file.contains(QStringLiteral("deals/level1/played")));
+        const std::optional<bt::DealStats> stats = player.keeper().book().dealBook().read();
+        QVERIFY(stats.has_value());
+        QCOMPARE(stats->best(2, longDeal), std::optional<int>(longer));
+        QCOMPARE(stats->best(2, leftDeal), std::nullopt);
+    }
+
+    // The store keeps the last deals played, one entry a deal: a deal played again moves to the
+    // newest end with its best, and the oldest goes with its best.
+    void dealStoreIsBounded() {
+        const int kept = bt::DealBook::kRecentDeals;
+        {
+            QSettings file(path_, QSettings::IniFormat);
+            QStringList names;
+            for (int deal = 1; deal <= kept; ++deal) {
+                names.append(QStringLiteral("3-%1").arg(deal));
+                file.setValue(QStringLiteral("deals/best/3-%1").arg(deal), 40 + deal % 7);
+            }
+            file.setValue(QStringLiteral("deals/recent"), names.join(QLatin1Char(' ')));
+        }
+        bt::DealBook book(path_);
+        QCOMPARE(book.played(3, 1), bt::DealBook::Outcome::kept);
+        QCOMPARE(book.played(3, 5000), bt::DealBook::Outcome::kept);
+        QCOMPARE(book.played(4, 1), bt::DealBook::Outcome::kept);
+        const std::optional<bt::DealStats> stats = book.read();
+        QVERIFY(stats.has_value());
+        QCOMPARE(int(stats->recent.size()), kept);
+        const auto name = [](const bt::PlayedDeal& p) {
+            return QStringLiteral("%1-%2 %3").arg(p.level).arg(p.deal).arg(p.best);
+        };
+        QCOMPARE(name(stats->recent.front()), QStringLiteral("3-4 %1").arg(40 + 4 % 7));
+        QCOMPARE(name(stats->recent[static_cast<size_t>(kept - 3)]),
+                 QStringLiteral("3-1 %1").arg(40 + 1 % 7));
+        QCOMPARE(name(stats->recent[static_cast<size_t>(kept - 2)]), QStringLiteral("3-5000 0"));
+        QCOMPARE(name(stats->recent.back()), QStringLiteral("4-1 0"));
+        QCOMPARE(stats->levels[3].played, 2);
+        QCOMPARE(stats->levels[4].played, 1);
+        QSettings file(path_, QSettings::IniFormat);
+        QVERIFY(!file.contains(QStringLiteral("deals/best/3-2")));
+        QVERIFY(!file.contains(QStringLiteral("deals/best/3-3")));
+        QCOMPARE(file.value(QStringLiteral("deals/best/3-1")).toInt(), 40 + 1 % 7);
+    }
+
+    // Day solves beyond the bound go oldest first; a day's deal solved again keeps its best.
+    void daySolvesAreBounded() {
+        bt::DealBook book(path_);
+        const int kept = bt::DealBook::kDaySolves;
+        const QDate first(2020, 1, 1);
+        {
+            QSettings file(path_, QSettings::IniFormat);
+            for (int i = 0; i < kept; ++i)
+                file.setValue(
+                    QStringLiteral("deals/day/%1/2").arg(first.addDays(i).toString(Qt::ISODate)),
+                    20);
+        }
+        const QDate last = first.addDays(kept - 1);
+        QCOMPARE(book.solved(2, 77, 18, false, last), bt::DealBook::Outcome::kept);
+        QCOMPARE(book.solved(2, 78, 19, false, last.addDays(1)), bt::DealBook::Outcome::kept);
+        const std::optional<bt::DealStats> stats = book.read();
+        QVERIFY(stats.has_value());
+        QCOMPARE(int(stats->days.size()), kept);
+        QCOMPARE(stats->days.front().date, first.addDays(1));
+        QCOMPARE(stats->days[static_cast<size_t>(kept - 2)].moves, 18);
+        QCOMPARE(stats->days.back().date, last.addDays(1));
+        QCOMPARE(stats->levels[2].daysSolved, 1);
+        QCOMPARE(stats->levels[2].solved, 2);
+    }
+
+    // A deal statistic that does not parse damages the whole file as a record does: no record,
+    // no statistic is shown, and nothing is written after a deal game or a level's solve.
+    void damagedDealsAreNeverWritten_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("count not a number") << QByteArray("[deals]\nlevel1\\played=many\n");
+        QTest::newRow("count below zero") << QByteArray("[deals]\nlevel2\\streak=-1\n");
+        QTest::newRow("a list for a count") << QByteArray("[deals]\nlevel1\\solved=1, 2\n");
+        QTest::newRow("recent not a name") << QByteArray("[deals]\nrecent=1-1 1-x\n");
+        QTest::newRow("recent beyond the deals") << QByteArray("[deals]\nrecent=1-16777216\n");
+        QTest::newRow("recent level 8") << QByteArray("[deals]\nrecent=8-5\n");
+        QTest::newRow("recent twice") << QByteArray("[deals]\nrecent=1-1 1-1\n");
+        QTest::newRow("best not a number") << QByteArray("[deals]\nrecent=1-1\nbest\\1-1=few\n");
+        QTest::newRow("best of no name") << QByteArray("[deals]\nbest\\deal=9\n");
+        QTest::newRow("day not a date") << QByteArray("[deals]\nday\\2026-02-30\\1=9\n");
+        QTest::newRow("day level 0") << QByteArray("[deals]\nday\\2026-02-03\\0=9\n");
+        QTest::newRow("day moves 0") << QByteArray("[deals]\nday\\2026-02-03\\1=0\n");
+    }
+    void damagedDealsAreNeverWritten() {
+        QFETCH(QByteArray, bytes);
+        writeFile(path_, bytes);
+        DealGames player(path_);
+        QVERIFY(!player.keeper().book().read().has_value());
+        QVERIFY(!player.keeper().book().dealBook().read().has_value());
+        player.play('S');
+        QVERIFY(player.notice().endsWith(
+            QStringLiteral(" (not kept: the records file cannot be read)")));
+        player.play('u');
+        player.play('l');
+        QVERIFY(player.notice().endsWith(
+            QStringLiteral(" (not kept: the records file cannot be read)")));
+        player.keeper().newGame();
+        QCOMPARE(bytesOf(path_), bytes);
     }
 
     // Where the fewest moves are not proven, the words claim only the bound.

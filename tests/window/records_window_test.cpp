@@ -1,5 +1,5 @@
-// Records and the keyboard in the real window: the notice, the records window, the accessible
-// names and the tab stops, with the settings file in a temporary folder.
+// Records and the keyboard in the real window: the notice, the records window with the deal
+// statistics, the accessible names and the tab stops, with the settings file in a temporary folder.
 #include <QAccessible>
 #include <QSettings>
 #include <QTableWidget>
@@ -30,6 +30,29 @@ QString settingsFile() {
 
 QLabel* notice(WindowRig& rig) {
     return rig.control<QLabel>("recordnotice");
+}
+
+// R in the window: the records window's table of one name.
+QTableWidget* recordsTable(WindowRig& rig, const char* name) {
+    rig.key(Qt::Key_R);
+    auto* dialog = rig.form.findChild<bt::RecordsDialog*>();
+    if (!dialog || !dialog->isVisible()) return nullptr;
+    return dialog->findChild<QTableWidget*>(QString::fromLatin1(name));
+}
+
+// One row of a table, its cells joined by blanks.
+QString rowText(QTableWidget* table, int row) {
+    QStringList cells;
+    for (int column = 0; column < table->columnCount(); ++column)
+        cells.append(table->item(row, column)->text());
+    return cells.join(QLatin1Char(' '));
+}
+
+void writeSettings(const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile f(settingsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 }  // namespace
@@ -112,6 +135,67 @@ class RecordsWindowTest : public QObject {
         QVERIFY(dialog != nullptr);
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("recordsTable"));
         QCOMPARE(table->item(0, 1)->text(), QStringLiteral("-"));
+        QFile f(settingsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+    }
+
+    // The deal statistics show per level below the level records, whose table keeps its look.
+    void dealStatisticsAreShown() {
+        bt::DealBook book(settingsFile());
+        const QDate day(2026, 3, 1);
+        using Outcome = bt::DealBook::Outcome;
+        for (uint32_t deal : {10u, 11u, 12u}) {
+            QCOMPARE(book.played(3, deal), Outcome::kept);
+            QCOMPARE(book.solved(3, deal, 27, deal != 11, deal == 12 ? day : QDate()),
+                     Outcome::kept);
+        }
+        QCOMPARE(book.played(3, 13), Outcome::kept);
+        QCOMPARE(book.streakEnded(3), Outcome::kept);
+        QCOMPARE(book.played(3, 14), Outcome::kept);
+        QCOMPARE(book.solved(3, 14, 26, true, QDate()), Outcome::kept);
+        QCOMPARE(book.played(7, 1), Outcome::kept);
+        WindowRig rig;
+        rig.show();
+        QTableWidget* deals = recordsTable(rig, "dealsTable");
+        QVERIFY(deals != nullptr);
+        QCOMPARE(deals->columnCount(), 7);
+        const char* headers[] = {"level",  "played",         "solved",          "in the fewest",
+                                 "streak", "longest streak", "deals of the day"};
+        for (int column = 0; column < 7; ++column)
+            QCOMPARE(deals->horizontalHeaderItem(column)->text(),
+                     QString::fromLatin1(headers[column]));
+        const char* rows[] = {"1 0 0 0 0 0 0", "2 0 0 0 0 0 0", "3 5 4 3 1 3 1", "4 0 0 0 0 0 0",
+                              "5 0 0 0 0 0 0", "6 0 0 0 0 0 0", "7 1 0 0 0 0 0"};
+        for (int row = 0; row < 7; ++row)
+            QCOMPARE(rowText(deals, row), QString::fromLatin1(rows[row]));
+        auto* records = rig.form.findChild<QTableWidget*>(QStringLiteral("recordsTable"));
+        QCOMPARE(records->columnCount(), 4);
+        QCOMPARE(rowText(records, 0), QStringLiteral("1 - - 7"));
+    }
+
+    // A deal statistic that does not parse damages the file: the records window shows neither
+    // records nor statistics and says why, and a solve leaves the file's bytes alone.
+    void damagedDealsAreLeftAlone() {
+        const QByteArray damaged("[deals]\nlevel2\\played=lots\n");
+        writeSettings(damaged);
+        WindowRig rig;
+        rig.show();
+        rig.level(1);
+        rig.mode(bt::GameMode::play);
+        solveLevel1(rig);
+        QVERIFY(notice(rig)->text().endsWith(
+            QStringLiteral("(not kept: the records file cannot be read)")));
+        QTableWidget* deals = recordsTable(rig, "dealsTable");
+        QVERIFY(deals != nullptr);
+        QCOMPARE(rowText(deals, 1), QStringLiteral("2 - - - - - -"));
+        auto* records = rig.form.findChild<QTableWidget*>(QStringLiteral("recordsTable"));
+        QCOMPARE(rowText(records, 0), QStringLiteral("1 - - 7"));
+        auto* status = rig.form.findChild<QLabel*>(QStringLiteral("recordsStatus"));
+        QCOMPARE(status->text(),
+                 QStringLiteral("The records file %1 cannot be read: no records are shown, and "
+                                "none are written to it.")
+                     .arg(settingsFile()));
         QFile f(settingsFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), damaged);

@@ -1,11 +1,11 @@
 // The player's best result per level, kept in the program's settings file.
 #include "ui/records/record_book.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <memory>
 
 #include "core/game_state.h"
+#include "ui/records/settings_file.h"
 
 namespace bt {
 
@@ -33,37 +33,27 @@ bool readRecord(const QSettings& s, int level, std::optional<Record>& record) {
     return true;
 }
 
-std::optional<Records> readAll(const QSettings& s) {
-    if (s.status() != QSettings::NoError) return std::nullopt;
+}  // namespace
+
+std::optional<Records> readRecords(const QSettings& s) {
     Records records;
     for (int level = 1; level <= kLevelCount; ++level)
         if (!readRecord(s, level, records[level])) return std::nullopt;
     return records;
 }
 
-// Without an organisation name (a test or a tool that set none) there is no file: the user's
-// own records are never touched by them.
-std::unique_ptr<QSettings> openSettings(const QString& fileName) {
-    if (!fileName.isEmpty()) return std::make_unique<QSettings>(fileName, QSettings::IniFormat);
-    if (QCoreApplication::organizationName().isEmpty()) return nullptr;
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(),
-                                       QCoreApplication::applicationName());
-}
-
-}  // namespace
-
 std::optional<Records> RecordBook::read() const {
-    const std::unique_ptr<QSettings> s = openSettings(fileName_);
-    return s ? readAll(*s) : Records{};
+    const std::unique_ptr<QSettings> s = openSettingsFile(fileName_);
+    if (!s) return Records{};
+    return settingsIntact(*s) ? readRecords(*s) : std::nullopt;
 }
 
 RecordBook::Offer RecordBook::offer(int level, int moves, QDate date) {
     if (level < 1 || level > kLevelCount || moves < 1) return Offer::notBetter;
-    const std::unique_ptr<QSettings> s = openSettings(fileName_);
+    const std::unique_ptr<QSettings> s = openSettingsFile(fileName_);
     if (!s) return Offer::writeFailed;
-    const std::optional<Records> records = readAll(*s);
-    if (!records) return Offer::fileDamaged;
+    if (!settingsIntact(*s)) return Offer::fileDamaged;
+    const std::optional<Records> records = readRecords(*s);
     const std::optional<Record>& best = (*records)[level];
     if (best && best->moves <= moves) return Offer::notBetter;
     const QString group = levelGroup(level);
@@ -76,7 +66,7 @@ RecordBook::Offer RecordBook::offer(int level, int moves, QDate date) {
 }
 
 QString RecordBook::fileName() const {
-    const std::unique_ptr<QSettings> s = openSettings(fileName_);
+    const std::unique_ptr<QSettings> s = openSettingsFile(fileName_);
     return s ? s->fileName() : QString();
 }
 

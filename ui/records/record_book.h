@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "core/level_table.h"
+#include "ui/records/deal_book.h"
+
+class QSettings;
 
 namespace bt {
 
@@ -21,9 +24,10 @@ struct Record {
 using Records = std::array<std::optional<Record>, kLevelCount + 1>;
 
 // The records live under records/level<N>/moves and records/level<N>/date (an ISO date). A file
-// that cannot be read, or holds a record that does not parse, counts as damaged: the book then
-// shows no records and never writes to it, so that nothing the player had is lost by our hand.
-// Every call reads the file again: another running copy of the game may have written it.
+// that cannot be read, or holds a record or a deal statistic that does not parse, counts as
+// damaged: the book then shows no records and never writes to it, so that nothing the player had
+// is lost by our hand. Every call reads the file again: another running copy of the game may have
+// written it.
 class RecordBook {
   public:
     enum class Offer : uint8_t {
@@ -43,9 +47,14 @@ class RecordBook {
     // A solve of `level` in `moves` moves on `date`: kept when it beats the level's record.
     Offer offer(int level, int moves, QDate date);
     QString fileName() const;
+    // The deal statistics, kept in the same file.
+    DealBook dealBook() const { return DealBook(fileName_); }
 
   private:
     QString fileName_;
 };
+
+// The records a settings file holds, or nothing when one of them does not parse.
+std::optional<Records> readRecords(const QSettings& s);
 
 }  // namespace bt

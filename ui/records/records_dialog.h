@@ -1,4 +1,4 @@
-// The window that lists the player's records: per level the best, its date and the fewest possible.
+// The window that lists the player's records per level, and the statistics of the numbered deals.
 #pragma once
 
 #include <QDialog>
@@ -20,7 +20,10 @@ class RecordsDialog : public QDialog {
     void showRecords(const RecordBook& book);
 
   private:
+    void showDealStats(const std::optional<DealStats>& stats);
+
     QTableWidget* table_;
+    QTableWidget* dealsTable_;
     QLabel* status_;
 };
 

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
@@ -404,7 +405,8 @@ void GameController::onShowNumbersToggled() {
 // last notice away.
 void GameController::recordMove() {
     if (session_.gameMode != GameMode::play) return;
-    recordNotice_->say(records_->playerMoved(session_.game, QDate::currentDate()));
+    recordNotice_->say(records_->playerMoved(session_.game, QDate::currentDate(),
+                                             QDateTime::currentDateTimeUtc().date()));
 }
 
 // A snapshot of a running search becomes the game the window shows, until the search hands
