@@ -57,10 +57,11 @@ struct DealStats {
 };
 
 // The statistics live under deals/ of the settings file:
-//   deals/level<L>/played, solved, fewest, streak, longestStreak, daysSolved   counts, 0 when
-//   absent deals/recent = "5-1234567 3-17 ..."   the names of the deals played lately, oldest first
-//   deals/best/<L>-<N> = moves            the fewest moves of a deal of deals/recent, when solved
-//   deals/day/<YYYY-MM-DD>/<L> = moves    a deal of the day (UTC) solved on its day
+// - deals/level<L>/played, solved, fewest, streak, longestStreak, daysSolved: the counts, 0 when
+//   absent;
+// - deals/recent = "5-1234567 3-17 ...": the names of the deals played lately, oldest first;
+// - deals/best/<L>-<N> = moves: the fewest moves of a deal of deals/recent, when solved;
+// - deals/day/<YYYY-MM-DD>/<L> = moves: a deal of the day (UTC) solved on its day.
 // The last kRecentDeals deals played and the last kDaySolves day solves are kept; older ones are
 // dropped. A value that does not parse makes the whole file damaged, as a record that does not:
 // then nothing is shown and nothing is written to it. Every call reads the file again.
