@@ -796,16 +796,14 @@ ShortestSearch::Impl::~Impl() {
 bool ShortestSearch::Impl::writeLine(Game& g) const {
     if (line_.length == 0 || g.moveNr - 1 != fixed_) return false;
     if (!(PackedPosition::fromGame(g) == root_)) return false;
+    // The line's moves are made as the player's, except that they do not fix the search's start.
+    const uint8_t searchStart = g.searchStart;
     for (int i = fixed_ + 1; i <= line_.length; ++i) {
         const Move& m = line_.moves[i];
-        bt::applyMove(g, m.src, m.dst, m.count, Direction::forward);
-        g.moveList[g.moveNr].moveIndex =
-            static_cast<uint8_t>(moveTableIndex(g, m.src, m.dst, m.count));
-        g.moveList[g.moveNr].link = 0;
-        g.lastMove = g.moveNr;
-        ++g.moveNr;
+        commitPlayerMove(g, m.src, m.dst, m.count);
     }
-    g.lastMove = static_cast<uint8_t>(g.moveNr - 1);
+    g.searchStart = searchStart;
+    g.lastMove = static_cast<uint8_t>(g.moveNr - 1);  // also where the line adds no move
     return true;
 }
 
