@@ -6,6 +6,11 @@
 
 namespace bt {
 
+// How a shortest search shares out its memory: the beam search's part of `memoryBytes` (the
+// table takes the rest), and the part of the table a level's searches use.
+std::size_t beamBytesOf(std::size_t memoryBytes);
+std::size_t tableBytesFor(int colors);
+
 // Room of a fixed size, reserved from the system without taking memory: fresh pages come zeroed
 // as they are first touched, large pages where the system has them. Throws std::bad_alloc when
 // the system cannot reserve the room.
