@@ -1,5 +1,18 @@
 // One pass of iterative deepening after another: the moves of a position with their bounds,
 // the pass on an explicit stack, and what it learns stored in the table.
+//
+// Iterative deepening: every pass looks at the positions whose moves so far plus their lower
+// bound stay within a threshold; a pass that finds no line proves that every line needs more
+// moves than the threshold, and the next pass takes the least sum it saw above it. The bound a
+// pass learns about a position (that least sum less the moves before it) holds whatever line led
+// there, so it goes into the table and cuts the position wherever it turns up again. The one
+// move left out because of the line that led to a position (the move straight back) still counts
+// in the bound learnt, so every stored bound stays true for every later search, and the table
+// serves one search after another. Positions that a symmetry of the start position maps onto
+// each other share their table entry; positions whose every way out is unsolvable are marked
+// unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
+// in one order only; where no two moves in a row can lower a position's bound by two, the
+// position needs a move more.
 #include "deepening.h"
 
 #include <algorithm>

@@ -5,6 +5,8 @@
 #include <new>
 #include <thread>
 
+#include "core/move_list.h"
+#include "packed_position.h"
 #include "shortest_search_impl.h"
 
 namespace bt {
@@ -59,7 +61,19 @@ int64_t ShortestSearch::cycles() const {
 }
 
 bool ShortestSearch::writeLine(Game& g) const {
-    return impl_->writeLine(g);
+    const ShortestLine& line = impl_->line_;
+    const int fixed = impl_->fixed_;
+    if (line.length == 0 || g.moveNr - 1 != fixed) return false;
+    if (!(PackedPosition::fromGame(g) == impl_->root_)) return false;
+    // The line's moves are made as the player's, except that they do not fix the search's start.
+    const uint8_t searchStart = g.searchStart;
+    for (int i = fixed + 1; i <= line.length; ++i) {
+        const Move& m = line.moves[i];
+        commitPlayerMove(g, m.src, m.dst, m.count);
+    }
+    g.searchStart = searchStart;
+    g.lastMove = static_cast<uint8_t>(g.moveNr - 1);  // also where the line adds no move
+    return true;
 }
 
 std::size_t ShortestSearch::memoryBytes() const {

@@ -1,19 +1,6 @@
 // The shortest-line search: a quick beam search for a first line, then iterative-deepening A*
 // on an explicit stack, with learnt bounds in a transposition table.
 //
-// Iterative deepening: every pass looks at the positions whose moves so far plus their lower
-// bound stay within a threshold; a pass that finds no line proves that every line needs more
-// moves than the threshold, and the next pass takes the least sum it saw above it. The bound a
-// pass learns about a position (that least sum less the moves before it) holds whatever line led
-// there, so it goes into the table and cuts the position wherever it turns up again. The one
-// move left out because of the line that led to a position (the move straight back) still counts
-// in the bound learnt, so every stored bound stays true for every later search, and the table
-// serves one search after another. Positions that a symmetry of the start position maps onto
-// each other share their table entry; positions whose every way out is unsolvable are marked
-// unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
-// in one order only; where no two moves in a row can lower a position's bound by two, the
-// position needs a move more.
-//
 // A search from a given position explores the same positions in the same order however its
 // work is sliced: all its state lives in this object, and a slice ends only between positions.
 // Its parts: the pass (Deepening), the first beams (BeamSearch), the turns at shortening the
@@ -23,8 +10,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
-#include <thread>
 
 #include "beam_search.h"
 #include "core/cycle_timer.h"
@@ -51,16 +36,6 @@ constexpr int64_t kClearStep = 4096;
 // a beam fills up with positions that cannot be solved more or less by chance, so a few cheap
 // tries with another order among equals serve better than one wide beam.
 constexpr int kBeamWidths[] = {1024, 2048, 3072, 4096, 8192, 16384};
-// Any line will do: one narrow beam, then the depth-first search that also proves "none", in
-// turns with beams twice as wide each time, up to the widest below, all ranked by progress,
-// which meets lines sooner on the larger levels. Where the limit leaves few moves beyond the
-// bound, a proof that no line is left is likely and quick: each pass turn is twice as long as the
-// beam before it, so such a proof takes at most half as long again. Where it leaves more than
-// kWideSlack, a line is likely and the pass wanders: the beams run one after another, up to the
-// widest, before the pass has its turn.
-constexpr int kAnyLineBeamWidth = 256;
-constexpr int kAnyLineWidestBeam = 8192;
-constexpr int kWideSlack = 20;
 
 // While a best line is longer than the bound, the line shortener takes its share of the
 // positions in turns of its own; the pass has the rest.
@@ -148,6 +123,7 @@ bool ShortestSearch::Impl::joinLastLine() {
     finish(ShortestOutcome::lineFound);
     return true;
 }
+
 // The part of a start that asks the table (while it is being cleared, only the root's own
 // bound counts); false when that ends the search.
 bool ShortestSearch::Impl::askTable() {
@@ -169,15 +145,17 @@ bool ShortestSearch::Impl::askTable() {
     }
     return true;
 }
+
 void ShortestSearch::Impl::startBeams() {
     beamTry_ = 0;
     if (goal_ == ShortestGoal::shortest) {
         beam_.start(root_, remaining_, kBeamWidths[0], 0, BeamOrder::bound);
     } else {
-        beam_.start(root_, remaining_, kAnyLineBeamWidth, 0, BeamOrder::progress);
+        beam_.start(root_, remaining_, AnyLineTurns::kFirstWidth, 0, BeamOrder::progress);
     }
     phase_ = Phase::beam;
 }
+
 void ShortestSearch::Impl::finish(ShortestOutcome o) {
     outcome_ = o;
     phase_ = Phase::done;
@@ -189,6 +167,7 @@ void ShortestSearch::Impl::finish(ShortestOutcome o) {
         memo_.remember(root_, moves, line_.length - fixed_);
     }
 }
+
 // The beams are done and the table is ready: a line as short as the bound ends the search;
 // iterative deepening follows for the shortest line, one pass to the limit for any line.
 void ShortestSearch::Impl::endBeams() {
@@ -199,14 +178,14 @@ void ShortestSearch::Impl::endBeams() {
     threshold_ = goal_ == ShortestGoal::shortest ? nextThreshold() : remaining_;
     phase_ = Phase::deepening;
     startPass();
-    passShare_ = remaining_ - lowerBound_ > kWideSlack ? 0 : 4;
-    passCredit_ = passShare_ * beam_.positions() / 2;
-    anyBeamWidth_ = 2 * kAnyLineBeamWidth;
+    anyLine_.start(remaining_ - lowerBound_, beam_.positions());
 }
+
 void ShortestSearch::Impl::takeLine(const PackedMove* moves, int count) {
     for (int i = 0; i < count; ++i) line_.moves[fixed_ + 1 + i] = toMoveRec(moves[i]);
     line_.length = fixed_ + count;
 }
+
 ShortestOutcome ShortestSearch::Impl::run(int64_t budget) {
     const int64_t startCycles = readCycleCounter();
     bool helping = false;
@@ -306,7 +285,7 @@ void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
         const int64_t used = beam_.positions() - before;
         budget -= used;
         positions_ += used;
-        passCredit_ += passShare_ * used / 2;
+        anyLine_.beamLooked(used);
         if (!done) return;
         turn_ = Turn::pass;
         if (beam_.lineLength() > 0) {
@@ -315,19 +294,16 @@ void ShortestSearch::Impl::searchAnyLine(int64_t& budget) {
         }
         return;
     }
-    if (passCredit_ <= 0 && anyBeamWidth_ > 0) {
-        const int width = std::min(anyBeamWidth_, beam_.width());
+    if (const int width = anyLine_.beamTurn(beam_.width()); width > 0) {
         beam_.start(root_, remaining_, width, static_cast<uint64_t>(width), BeamOrder::progress);
-        anyBeamWidth_ = width < std::min(kAnyLineWidestBeam, beam_.width()) ? 2 * width : 0;
         turn_ = Turn::wideBeam;
         return;
     }
-    // Once the widest beam has had its turn, the pass has all the time.
-    const int64_t step = anyBeamWidth_ > 0 ? std::min(budget, passCredit_) : budget;
+    const int64_t step = anyLine_.passStep(budget);
     int64_t left = step;
     deepen(left);
     budget -= step - left;
-    passCredit_ -= step - left;
+    anyLine_.passLooked(step - left);
 }
 
 void ShortestSearch::Impl::startPass() {
@@ -359,6 +335,7 @@ bool ShortestSearch::Impl::endPass() {
     startPass();
     return false;
 }
+
 // The bound, or one move less than the best line where that is at most kJump more than the bound:
 // the one pass then either proves the line shortest or meets a shorter one, and the passes it
 // skips would mostly have looked at the same positions again.
@@ -366,12 +343,14 @@ int ShortestSearch::Impl::nextThreshold() const {
     const int best = line_.length - fixed_;
     return line_.length > 0 && best - 1 - lowerBound_ <= kJump ? best - 1 : lowerBound_;
 }
+
 // A pass from the root again, at the next threshold, wherever the pass before it stopped.
 void ShortestSearch::Impl::restartPass() {
     main_.reset(root_, keys_);
     threshold_ = nextThreshold();
     startPass();
 }
+
 ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
     for (;;) {
         const Deepening::Step step = main_.run(budget);
@@ -395,6 +374,7 @@ ShortestOutcome ShortestSearch::Impl::deepen(int64_t& budget) {
         if (endPass()) return outcome_;
     }
 }
+
 // A line a helper met, where it is shorter than the best so far; it may end the search.
 void ShortestSearch::Impl::takeHelperLine() {
     if (!helpers_.takeLine(line_, fixed_)) return;
@@ -404,20 +384,6 @@ void ShortestSearch::Impl::takeHelperLine() {
         // The search's pass looks for lines no shorter than this one: it starts again below it.
         restartPass();
     }
-}
-
-bool ShortestSearch::Impl::writeLine(Game& g) const {
-    if (line_.length == 0 || g.moveNr - 1 != fixed_) return false;
-    if (!(PackedPosition::fromGame(g) == root_)) return false;
-    // The line's moves are made as the player's, except that they do not fix the search's start.
-    const uint8_t searchStart = g.searchStart;
-    for (int i = fixed_ + 1; i <= line_.length; ++i) {
-        const Move& m = line_.moves[i];
-        commitPlayerMove(g, m.src, m.dst, m.count);
-    }
-    g.searchStart = searchStart;
-    g.lastMove = static_cast<uint8_t>(g.moveNr - 1);  // also where the line adds no move
-    return true;
 }
 
 }  // namespace bt

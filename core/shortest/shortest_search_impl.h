@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "any_line_turns.h"
 #include "beam_search.h"
 #include "deepening.h"
 #include "helper_pool.h"
@@ -23,7 +24,6 @@ class ShortestSearch::Impl {
 
     void start(const Game& g, ShortestGoal goal);
     ShortestOutcome run(int64_t budget);
-    bool writeLine(Game& g) const;
 
     // The phases of a search, in order: the first beams, the table made ready a piece per slice
     // (where the beams end before it is), the passes, and the end.
@@ -76,10 +76,7 @@ class ShortestSearch::Impl {
     int tableColors_ = 0;  // the level whose positions the table holds
     int threshold_ = 0;
     int beamTry_ = 0;
-    // Any line: wider beams take turns with the pass, each pass turn twice as long as the beam.
-    int anyBeamWidth_ = 0;    // of the next beam; 0 when no beam is left
-    int64_t passCredit_ = 0;  // positions the pass looks at before the next beam
-    int passShare_ = 4;       // the pass's positions for each two of a beam's
+    AnyLineTurns anyLine_;
 
     LineShortener shortener_;
     HelperPool helpers_;  // last: its threads end before the table goes
