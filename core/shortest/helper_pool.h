@@ -36,7 +36,7 @@ struct SharedPass {
     ShortestLine line;              // the shortest line a helper met, moves after the fixed ones
 };
 
-// The helpers of one search, made with it and parked but while it runs.
+// The helpers of one search: made with it, parked except while it runs.
 class HelperPool {
   public:
     HelperPool(TranspositionTable& table, int helpers);
