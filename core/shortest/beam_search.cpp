@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "child_bound.h"
 #include "lower_bound.h"
 #include "position_key.h"
 
@@ -98,73 +99,72 @@ void BeamSearch::traceLine(uint32_t slot, const PackedMove& last) {
 
 // Expands the positions of the layer from nextParent_ on; true when the layer is done.
 bool BeamSearch::expand(int64_t& budget) {
-    PackedMove moves[kMaxPositionMoves];
     while (nextParent_ < layerSize_) {
         if (budget <= 0) return false;
-        const int parent = nextParent_++;
-        PackedPosition p = layer_[parent];
-        // A move changes two stacks: the child's bound is the parent's with those two, and the
-        // cycles of long runs where the move changes a stack's long runs.
-        const int n = p.colors();
-        StackBound part[kMaxStacks];
-        unsigned runs[kMaxStacks];
-        int sum = 0;
-        for (int s = 0; s < n; ++s) {
-            part[s] = bounds_->bound(p.word(s), p.height(s), s + 1);
-            runs[s] = part[s].longRuns;
-            sum += part[s].cost;
-        }
-        const RunGraph graph = RunGraph::of(runs, n);
-        const int crossed = bounds_->crossed(graph, n);
-        int astray[kMaxStacks];
-        int allAstray = 0;
-        for (int s = 0; s < n; ++s) allAstray += astray[s] = blocksAstray(p, s);
-        const int count = p.legalMoves(moves);
-        for (int i = 0; i < count; ++i) {
-            const PackedMove& m = moves[i];
-            p.apply(m);
-            ++positions_;
-            --budget;
-            const StackBound src = bounds_->bound(p.word(m.src), p.height(m.src), m.src + 1);
-            const StackBound dst = bounds_->bound(p.word(m.dst), p.height(m.dst), m.dst + 1);
-            int crossedAfter = crossed;
-            if (src.longRuns != runs[m.src] || dst.longRuns != runs[m.dst]) {
-                crossedAfter = bounds_->crossed(graph.with(m.src, runs[m.src], src.longRuns)
-                                                    .with(m.dst, runs[m.dst], dst.longRuns),
-                                                n);
-            }
-            const int bound =
-                sum - part[m.src].cost - part[m.dst].cost + src.cost + dst.cost + crossedAfter;
-            if (bound == 0) {
-                traceLine(static_cast<uint32_t>(parent), moves[i]);
-                over_ = true;
-                return true;
-            }
-            const uint64_t key = positionHash(p);
-            // A position whose bound leaves no line within the depth wastes its place.
-            if (depth_ + 1 + bound > maxDepth_ || seen(key)) {
-                p.undo(moves[i]);
-                continue;
-            }
-            remember(key);
-            // Ties are ranked by mixed key bits: a fixed order for one seed.
-            const uint64_t mixed = (key ^ seed_) * 0x9e3779b97f4a7c15ULL;
-            uint32_t score = 0;
-            if (order_ == BeamOrder::bound) {
-                score = static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48);
-            } else {
-                const int astrayAfter = allAstray - astray[m.src] - astray[m.dst] +
-                                        blocksAstray(p, m.src) + blocksAstray(p, m.dst);
-                score = static_cast<uint32_t>(bound / 3) << 16 |
-                        static_cast<uint32_t>(astrayAfter) << 8 |
-                        static_cast<uint32_t>(mixed >> 56);
-            }
-            p.undo(moves[i]);
-            if (candidateCount_ == candidateCap_) select();
-            candidates_[candidateCount_++] = {key, score, static_cast<uint32_t>(parent), moves[i]};
+        if (expandParent(nextParent_++, budget)) {
+            over_ = true;
+            return true;
         }
     }
     return true;
+}
+
+// The children of the layer's position `parent` join the candidates; true when one is solved,
+// its line traced.
+bool BeamSearch::expandParent(int parent, int64_t& budget) {
+    const PackedPosition& from = layer_[parent];
+    const int n = from.colors();
+    int cost[kMaxStacks];
+    unsigned runs[kMaxStacks] = {};
+    int sum = 0;
+    for (int s = 0; s < n; ++s) {
+        const StackBound b = bounds_->bound(from.word(s), from.height(s), s + 1);
+        cost[s] = b.cost;
+        runs[s] = b.longRuns;
+        sum += b.cost;
+    }
+    const int crossed = bounds_->crossed(RunGraph::of(runs, n), n);
+    const ChildBound child(from, cost, runs, crossed, *bounds_);
+    Astray astray;
+    for (int s = 0; s < n; ++s) astray.all += astray.stack[s] = blocksAstray(from, s);
+    PackedPosition p = from;
+    return from.forEachMove(
+        [](int, int) { return true; },
+        [&](const PackedMove& m) {
+            const StackBound src = child.source(m.src, m.count);
+            const StackBound dst = child.destination(m);
+            const int bound = sum + crossed + child.change(m, src, dst, child.crossed(m, src, dst));
+            ++positions_;
+            --budget;
+            if (bound == 0) {
+                traceLine(static_cast<uint32_t>(parent), m);
+                return true;
+            }
+            p.apply(m);
+            const uint64_t key = positionHash(p);
+            // A position whose bound leaves no line within the depth wastes its place.
+            if (depth_ + 1 + bound <= maxDepth_ && !seen(key)) {
+                remember(key);
+                const uint32_t rank = score(p, m, bound, key, astray);
+                if (candidateCount_ == candidateCap_) select();
+                candidates_[candidateCount_++] = {key, rank, static_cast<uint32_t>(parent), m};
+            }
+            p.undo(m);
+            return false;
+        });
+}
+
+// The rank of `child`, reached by m with the lower bound `bound`: lower is better.
+uint32_t BeamSearch::score(const PackedPosition& child, const PackedMove& m, int bound,
+                           uint64_t key, const Astray& astray) const {
+    // Ties are ranked by mixed key bits: a fixed order for one seed.
+    const uint64_t mixed = (key ^ seed_) * 0x9e3779b97f4a7c15ULL;
+    if (order_ == BeamOrder::bound)
+        return static_cast<uint32_t>(bound) << 16 | static_cast<uint32_t>(mixed >> 48);
+    const int astrayAfter = astray.all - astray.stack[m.src] - astray.stack[m.dst] +
+                            blocksAstray(child, m.src) + blocksAstray(child, m.dst);
+    return static_cast<uint32_t>(bound / 3) << 16 | static_cast<uint32_t>(astrayAfter) << 8 |
+           static_cast<uint32_t>(mixed >> 56);
 }
 
 bool BeamSearch::run(int64_t budget) {

@@ -57,7 +57,16 @@ class BeamSearch {
         PackedMove move;
     };
 
+    // Blocks off their home runs, on each stack of a position and in all.
+    struct Astray {
+        int stack[kMaxStacks];
+        int all = 0;
+    };
+
     bool expand(int64_t& budget);
+    bool expandParent(int parent, int64_t& budget);
+    uint32_t score(const PackedPosition& child, const PackedMove& m, int bound, uint64_t key,
+                   const Astray& astray) const;
     void select();
     bool seen(uint64_t key) const;
     void remember(uint64_t key);

@@ -1,26 +1,27 @@
 // One pass of iterative deepening after another: the moves of a position with their bounds,
 // the pass on an explicit stack, and what it learns stored in the table.
+//
+// Iterative deepening: every pass looks at the positions whose moves so far plus their lower
+// bound stay within a threshold; a pass that finds no line proves that every line needs more
+// moves than the threshold, and the next pass takes the least sum it saw above it. The bound a
+// pass learns about a position (that least sum less the moves before it) holds whatever line led
+// there, so it goes into the table and cuts the position wherever it turns up again. The one
+// move left out because of the line that led to a position (the move straight back) still counts
+// in the bound learnt, so every stored bound stays true for every later search, and the table
+// serves one search after another. Positions that a symmetry of the start position maps onto
+// each other share their table entry; positions whose every way out is unsolvable are marked
+// unsolvable for good. Moves on four different stacks commute, and the search tries such a pair
+// in one order only; where no two moves in a row can lower a position's bound by two, the
+// position needs a move more.
 #include "deepening.h"
 
 #include <algorithm>
 #include <bit>
 
+#include "child_bound.h"
 #include "transposition_table.h"
 
 namespace bt {
-namespace {
-
-int bitWidth(int64_t x) {
-    int w = 0;
-    while (x > 0) {
-        ++w;
-        x >>= 1;
-    }
-    return w;
-}
-
-}  // namespace
-
 // Every move the player may make, with the lower bound of the position it leads to; the moves
 // that promise most come first, so that the last pass meets a line early.
 //
@@ -33,6 +34,19 @@ int bitWidth(int64_t x) {
 // left out, since the position it leads to was reached the other way. The bound learnt here still
 // counts that way out, with what the position before learnt about it.
 void Deepening::generate(Frame& f) {
+    const int count = listMoves(f);
+    orderMoves(f, count);
+    f.count = count;
+    for (int i = 0; i < count; ++i)
+        f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = static_cast<uint8_t>(i + 1);
+    f.next = 0;
+    f.minExceed = kNone;
+    prefetchChildren(f);
+}
+
+// The moves of the position with their children's bounds into f, in the order of the move table,
+// less the move back and the commuting moves left to the other order; returns their number.
+int Deepening::listMoves(Frame& f) {
     f.back = kNone;
     f.skipped = kNone;
     for (int i = 0; i < f.count; ++i)
@@ -42,69 +56,49 @@ void Deepening::generate(Frame& f) {
     // The moves the position before this one tried ahead of the move that led here.
     const int lastIndex = before != nullptr ? before->next - 1 : 0;
     const unsigned lastStacks = last != nullptr ? (1u << last->src | 1u << last->dst) : 0;
-    const int n = pos_.colors();
-    const int rows = pos_.rows();
-    unsigned topMask[kMaxColors + 1] = {};
-    for (int s = 0; s < n; ++s) topMask[pos_.top(s)] |= 1u << s;
-    const RunGraph graph = RunGraph::of(longRuns_, n);
+    const ChildBound child(pos_, cost_, longRuns_, f.crossed, stackBounds_);
+    StackBound srcAfter;
     int k = 0;
-    for (int count = 2; count >= 1; --count)
-        for (int src = 0; src < n; ++src) {
-            const int hs = pos_.height(src);
-            if (hs < count) continue;
-            const int low = hs - count;
-            const unsigned fits = topMask[pos_.block(src, low)] & ~(1u << src);
-            if (fits == 0) continue;
-            const uint64_t srcWord = pos_.word(src) & ((uint64_t{1} << (4 * low)) - 1);
-            const uint64_t moved = pos_.word(src) >> (4 * low);
-            const StackBound srcAfter = stackBounds_.bound(srcWord, low, src + 1);
-            // The destinations from the next stack on, round to the one before: bit i of
-            // `ahead` is stack src+1+i, counted round.
-            const unsigned all = (1u << n) - 1;
-            const unsigned ahead = (fits >> (src + 1) | fits << (n - src - 1)) & all;
-            for (unsigned d = ahead; d != 0; d &= d - 1) {
-                const int step = 1 + std::countr_zero(d);
-                const int dst = src + step < n ? src + step : src + step - n;
-                const int hd = pos_.height(dst);
-                if (rows - hd < count) continue;
-                if (last != nullptr && last->src == dst && last->dst == src &&
-                    last->count == count) {
-                    f.back = 1 + frames_[depth_ - 1].known;
-                    continue;
-                }
-                if ((lastStacks >> src & 1u) == 0 && (lastStacks >> dst & 1u) == 0 &&
-                    before != nullptr) {
-                    const int j = before->indexOf[count - 1][src][dst] - 1;
-                    if (j >= 0 && j < lastIndex) {
-                        // Solving this position that way solves the one before it by way of
-                        // move j with one move more at most.
-                        f.skipped = std::min(f.skipped, before->via[j] - 1);
-                        continue;
-                    }
-                }
-                const StackBound dstAfter =
-                    stackBounds_.bound(pos_.word(dst) | moved << (4 * hd), hd + count, dst + 1);
-                int crossed = f.crossed;
-                if (srcAfter.longRuns != longRuns_[src] || dstAfter.longRuns != longRuns_[dst]) {
-                    crossed =
-                        stackBounds_.crossed(graph.with(src, longRuns_[src], srcAfter.longRuns)
-                                                 .with(dst, longRuns_[dst], dstAfter.longRuns),
-                                             n);
-                }
-                f.move[k] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
-                             static_cast<uint8_t>(count)};
-                f.childBound[k] =
-                    static_cast<uint8_t>(f.bound - f.crossed - cost_[src] - cost_[dst] +
-                                         srcAfter.cost + dstAfter.cost + crossed);
-                f.child[k] = {static_cast<uint16_t>(srcAfter.longRuns),
-                              static_cast<uint16_t>(dstAfter.longRuns),
-                              static_cast<uint8_t>(srcAfter.cost),
-                              static_cast<uint8_t>(dstAfter.cost), static_cast<uint8_t>(crossed)};
-                ++k;
+    pos_.forEachMove(
+        [&](int src, int count) {
+            srcAfter = child.source(src, count);
+            return true;
+        },
+        [&](const PackedMove& m) {
+            if (last != nullptr && last->src == m.dst && last->dst == m.src &&
+                last->count == m.count) {
+                f.back = 1 + before->known;
+                return false;
             }
-        }
-    // Insertion sort by the bound, keeping the table order among equals.
-    for (int i = 1; i < k; ++i) {
+            if ((lastStacks >> m.src & 1u) == 0 && (lastStacks >> m.dst & 1u) == 0 &&
+                before != nullptr) {
+                const int j = before->indexOf[m.count - 1][m.src][m.dst] - 1;
+                if (j >= 0 && j < lastIndex) {
+                    // Solving this position that way solves the one before it by way of move j
+                    // with one move more at most.
+                    f.skipped = std::min(f.skipped, before->via[j] - 1);
+                    return false;
+                }
+            }
+            const StackBound dstAfter = child.destination(m);
+            const int crossed = child.crossed(m, srcAfter, dstAfter);
+            f.move[k] = m;
+            f.childBound[k] =
+                static_cast<uint8_t>(f.bound + child.change(m, srcAfter, dstAfter, crossed));
+            f.child[k] = {static_cast<uint16_t>(srcAfter.longRuns),
+                          static_cast<uint16_t>(dstAfter.longRuns),
+                          static_cast<uint8_t>(srcAfter.cost), static_cast<uint8_t>(dstAfter.cost),
+                          static_cast<uint8_t>(crossed)};
+            ++k;
+            return false;
+        });
+    return k;
+}
+
+// Sorts the first `count` moves of f by their children's bounds, keeping the table order among
+// equals; reversed, the moves within the threshold take the opposite order.
+void Deepening::orderMoves(Frame& f, int count) {
+    for (int i = 1; i < count; ++i) {
         const PackedMove m = f.move[i];
         const uint8_t b = f.childBound[i];
         const Child c = f.child[i];
@@ -118,22 +112,20 @@ void Deepening::generate(Frame& f) {
         f.childBound[j] = b;
         f.child[j] = c;
     }
+    if (!reversed_) return;
     const int g = depth_ + 1;
-    if (reversed_) {
-        int within = 0;
-        while (within < k && g + f.childBound[within] <= threshold_) ++within;
-        std::reverse(f.move, f.move + within);
-        std::reverse(f.childBound, f.childBound + within);
-        std::reverse(f.child, f.child + within);
-    }
-    f.count = k;
-    for (int i = 0; i < k; ++i)
-        f.indexOf[f.move[i].count - 1][f.move[i].src][f.move[i].dst] = static_cast<uint8_t>(i + 1);
-    f.next = 0;
-    f.minExceed = kNone;
-    // The table is asked about every child the bound lets through; fetching their entries now
-    // overlaps the memory waits.
-    for (int i = 0; i < k && g + f.childBound[i] <= threshold_; ++i) {
+    int within = 0;
+    while (within < count && g + f.childBound[within] <= threshold_) ++within;
+    std::reverse(f.move, f.move + within);
+    std::reverse(f.childBound, f.childBound + within);
+    std::reverse(f.child, f.child + within);
+}
+
+// The table is asked about every child the bound lets through; fetching their entries now
+// overlaps the memory waits.
+void Deepening::prefetchChildren(Frame& f) {
+    const int g = depth_ + 1;
+    for (int i = 0; i < f.count && g + f.childBound[i] <= threshold_; ++i) {
         f.childKey[i] = keys_[depth_].keyAfter(pos_, f.move[i]);
         table_->prefetch(f.childKey[i]);
     }
@@ -235,30 +227,43 @@ Deepening::Step Deepening::run(int64_t& budget) {
                 f.via[i] = static_cast<int16_t>(2 + bound);
                 continue;
             }
-            applyMove(m, depth_, f.child[i]);
-            path_[depth_] = m;
-            ++depth_;
-            Frame& c = frames_[depth_];
-            c.bound = childBound;
-            c.crossed = f.child[i].crossed;
-            c.known = bound;
-            c.key = key;
-            c.positionsAtEntry = positions_;
-            generate(c);
+            enter(f, i, bound, key);
             continue;
         }
-        // Every move of this position is looked at: what the pass learnt about it is stored.
-        int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
-        bound = std::min({bound, f.back, f.skipped});
-        table_->store(f.key, bound, bitWidth(positions_ - f.positionsAtEntry));
-        if (depth_ == 0) return Step::passOver;
-        const int least = f.minExceed;
-        --depth_;
-        undoMove(path_[depth_], depth_);
-        Frame& parent = frames_[depth_];
-        parent.minExceed = std::min(parent.minExceed, least);
-        parent.via[parent.next - 1] = static_cast<int16_t>(1 + std::max(bound, f.known));
+        if (!leave()) return Step::passOver;
     }
+}
+
+// Makes move i of f, whose child has the bound `known` so far, and lists the child's moves.
+void Deepening::enter(Frame& f, int i, int known, const PositionKey& key) {
+    const PackedMove m = f.move[i];
+    applyMove(m, depth_, f.child[i]);
+    path_[depth_] = m;
+    ++depth_;
+    Frame& c = frames_[depth_];
+    c.bound = f.childBound[i];
+    c.crossed = f.child[i].crossed;
+    c.known = known;
+    c.key = key;
+    c.positionsAtEntry = positions_;
+    generate(c);
+}
+
+// Every move of the position is looked at: what the pass learnt about it is stored, and the
+// search goes back to the position before it. False at the root.
+bool Deepening::leave() {
+    const Frame& f = frames_[depth_];
+    int bound = f.minExceed == kNone ? kUnsolvable : std::min(254, f.minExceed - depth_);
+    bound = std::min({bound, f.back, f.skipped});
+    const auto work = static_cast<uint64_t>(positions_ - f.positionsAtEntry);
+    table_->store(f.key, bound, static_cast<int>(std::bit_width(work)));
+    if (depth_ == 0) return false;
+    --depth_;
+    undoMove(path_[depth_], depth_);
+    Frame& parent = frames_[depth_];
+    parent.minExceed = std::min(parent.minExceed, f.minExceed);
+    parent.via[parent.next - 1] = static_cast<int16_t>(1 + std::max(bound, f.known));
+    return true;
 }
 
 }  // namespace bt

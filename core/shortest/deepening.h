@@ -81,6 +81,11 @@ class Deepening {
     };
 
     void generate(Frame& f);
+    int listMoves(Frame& f);
+    void orderMoves(Frame& f, int count);
+    void prefetchChildren(Frame& f);
+    void enter(Frame& f, int i, int known, const PositionKey& key);
+    bool leave();
     bool childGains(const PackedMove& m, int bound, const Child& c);
     void applyMove(const PackedMove& m, int depth, const Child& c);
     void undoMove(const PackedMove& m, int depth);

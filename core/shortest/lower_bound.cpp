@@ -7,6 +7,8 @@
 #include <bit>
 #include <memory>
 
+#include "child_bound.h"
+
 namespace bt {
 
 StackBound stackBound(uint64_t word, int height, int home) {
@@ -228,46 +230,21 @@ namespace {
 template <class Visit>
 bool anyGainingMove(const PackedPosition& p, const int* cost, const unsigned* longRuns, int crossed,
                     StackBoundCache& cache, Visit visit) {
-    const int n = p.colors();
-    const int rows = p.rows();
-    unsigned topMask[kMaxColors + 1] = {};
-    for (int s = 0; s < n; ++s) topMask[p.top(s)] |= 1u << s;
-    const RunGraph graph = RunGraph::of(longRuns, n);
-    for (int count = 2; count >= 1; --count)
-        for (int src = 0; src < n; ++src) {
-            const int hs = p.height(src);
-            if (hs < count || cost[src] == 0) continue;
-            const int low = hs - count;
-            const unsigned fits = topMask[p.block(src, low)] & ~(1u << src);
-            if (fits == 0) continue;
-            const uint64_t srcWord = p.word(src) & ((uint64_t{1} << (4 * low)) - 1);
-            const StackBound srcAfter = cache.bound(srcWord, low, src + 1);
+    const ChildBound child(p, cost, longRuns, crossed, cache);
+    StackBound srcAfter;
+    return p.forEachMove(
+        [&](int src, int count) {
+            if (cost[src] == 0) return false;
+            srcAfter = child.source(src, count);
             // A long run that goes may uncross a pair: one more at most.
-            const int gain =
-                cost[src] - srcAfter.cost + (srcAfter.longRuns != longRuns[src] ? 1 : 0);
-            if (gain <= 0) continue;
-            const uint64_t moved = p.word(src) >> (4 * low);
-            for (unsigned d = fits; d != 0; d &= d - 1) {
-                const int dst = std::countr_zero(d);
-                const int hd = p.height(dst);
-                if (rows - hd < count) continue;
-                const StackBound dstAfter =
-                    cache.bound(p.word(dst) | moved << (4 * hd), hd + count, dst + 1);
-                int crossedAfter = crossed;
-                if (srcAfter.longRuns != longRuns[src] || dstAfter.longRuns != longRuns[dst]) {
-                    crossedAfter = cache.crossed(graph.with(src, longRuns[src], srcAfter.longRuns)
-                                                     .with(dst, longRuns[dst], dstAfter.longRuns),
-                                                 n);
-                }
-                const int change =
-                    srcAfter.cost - cost[src] + dstAfter.cost - cost[dst] + crossedAfter - crossed;
-                if (change >= 0) continue;
-                const PackedMove m{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
-                                   static_cast<uint8_t>(count)};
-                if (visit(m, srcAfter, dstAfter, crossedAfter)) return true;
-            }
-        }
-    return false;
+            return cost[src] - srcAfter.cost + (srcAfter.longRuns != longRuns[src] ? 1 : 0) > 0;
+        },
+        [&](const PackedMove& m) {
+            const StackBound dstAfter = child.destination(m);
+            const int crossedAfter = child.crossed(m, srcAfter, dstAfter);
+            return child.change(m, srcAfter, dstAfter, crossedAfter) < 0 &&
+                   visit(m, srcAfter, dstAfter, crossedAfter);
+        });
 }
 
 }  // namespace

@@ -52,32 +52,12 @@ bool PackedPosition::solved() const {
 }
 
 int PackedPosition::legalMoves(PackedMove* out) const {
-    // The stacks each colour may be put on, and those with room for one block or for two.
-    const unsigned all = (1u << colors_) - 1;
-    unsigned onTop[kMaxColors + 1] = {};
-    unsigned room[3] = {0, 0, 0};
-    for (int s = 0; s < colors_; ++s) {
-        onTop[top(s)] |= 1u << s;
-        if (rows_ - height_[s] >= 1) room[1] |= 1u << s;
-        if (rows_ - height_[s] >= 2) room[2] |= 1u << s;
-    }
     int n = 0;
-    for (int count = 2; count >= 1; --count)
-        for (int src = 0; src < colors_; ++src) {
-            if (height_[src] < count) continue;
-            const unsigned fits =
-                onTop[block(src, height_[src] - count)] & room[count] & ~(1u << src);
-            // Destinations from the next stack on, round to the one before: the bits turned so
-            // that stack src+1 comes lowest.
-            const int shift = src + 1;
-            unsigned turned = (fits >> shift | fits << (colors_ - shift)) & all;
-            for (; turned != 0; turned &= turned - 1) {
-                int dst = shift + std::countr_zero(turned);
-                if (dst >= colors_) dst -= colors_;
-                out[n++] = {static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
-                            static_cast<uint8_t>(count)};
-            }
-        }
+    forEachMove([](int, int) { return true; },
+                [&](const PackedMove& m) {
+                    out[n++] = m;
+                    return false;
+                });
     return n;
 }
 

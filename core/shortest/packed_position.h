@@ -54,6 +54,11 @@ class PackedPosition {
     // Every move the rules allow, in the order of the game's move table (two-block moves first,
     // sources upwards, destinations from the next stack on); returns their number.
     int legalMoves(PackedMove* out) const;
+    // The moves of legalMoves, in its order, handed to visit(move) until a call returns true;
+    // returns whether one did. Each source and count with a move is first put to
+    // source(src, count): false skips its moves.
+    template <class Source, class Visit>
+    bool forEachMove(Source source, Visit visit) const;
 
     friend bool operator==(const PackedPosition& a, const PackedPosition& b);
 
@@ -65,6 +70,38 @@ class PackedPosition {
     uint8_t colors_ = 0;
     uint8_t rows_ = 0;
 };
+
+template <class Source, class Visit>
+inline bool PackedPosition::forEachMove(Source source, Visit visit) const {
+    // The stacks each colour may be put on, and those with room for one block or for two.
+    const unsigned all = (1u << colors_) - 1;
+    unsigned onTop[kMaxColors + 1] = {};
+    unsigned room[3] = {0, 0, 0};
+    for (int s = 0; s < colors_; ++s) {
+        onTop[top(s)] |= 1u << s;
+        if (rows_ - height_[s] >= 1) room[1] |= 1u << s;
+        if (rows_ - height_[s] >= 2) room[2] |= 1u << s;
+    }
+    for (int count = 2; count >= 1; --count)
+        for (int src = 0; src < colors_; ++src) {
+            if (height_[src] < count) continue;
+            const unsigned fits =
+                onTop[block(src, height_[src] - count)] & room[count] & ~(1u << src);
+            if (fits == 0 || !source(src, count)) continue;
+            // Destinations from the next stack on, round to the one before: the bits turned so
+            // that stack src+1 comes lowest.
+            const int shift = src + 1;
+            unsigned turned = (fits >> shift | fits << (colors_ - shift)) & all;
+            for (; turned != 0; turned &= turned - 1) {
+                int dst = shift + std::countr_zero(turned);
+                if (dst >= colors_) dst -= colors_;
+                if (visit(PackedMove{static_cast<uint8_t>(src), static_cast<uint8_t>(dst),
+                                     static_cast<uint8_t>(count)}))
+                    return true;
+            }
+        }
+    return false;
+}
 
 // A hash of the stacks of p, never 0 (a free entry of a table of positions may be 0).
 inline uint64_t positionHash(const PackedPosition& p) {

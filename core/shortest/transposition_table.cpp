@@ -1,23 +1,37 @@
 // The transposition table: buckets of one cache line, the weakest entry replaced.
 #include "transposition_table.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <new>
 
 namespace bt {
 namespace {
 
-constexpr uint64_t kCheckMask = (uint64_t{1} << 40) - 1;
+// One entry is one word, read and written whole, so that threads sharing the table never see one
+// position's check with another's bound: bits 0-7 the bound, 8-15 the work, 16-23 the
+// generation, 24-63 the low 40 bits of the check (0 for an empty entry).
+struct EntryLayout {
+    static constexpr int kWorkShift = 8;
+    static constexpr int kGenerationShift = 16;
+    static constexpr int kCheckShift = 24;
+    static constexpr uint64_t kField = 0xff;
+    static constexpr uint64_t kCheckMask = (uint64_t{1} << 40) - 1;
 
-// The check's part of an entry; never 0, which marks an empty entry.
-uint64_t checkOf(const PositionKey& k) {
-    const uint64_t check = k.check & kCheckMask;
-    return (check == 0 ? 1 : check) << 24;
-}
+    // The check's part of an entry for k; never 0, which marks an empty entry.
+    static uint64_t checkOf(const PositionKey& k) {
+        const uint64_t check = k.check & kCheckMask;
+        return (check == 0 ? 1 : check) << kCheckShift;
+    }
+    static uint64_t check(uint64_t word) { return word & ~((uint64_t{1} << kCheckShift) - 1); }
+    static int bound(uint64_t word) { return static_cast<int>(word & kField); }
+    static int work(uint64_t word) { return static_cast<int>(word >> kWorkShift & kField); }
+    static uint64_t generation(uint64_t word) { return word >> kGenerationShift & kField; }
+    static uint64_t entry(uint64_t check, uint64_t generation, int work, int bound) {
+        return check | generation << kGenerationShift | static_cast<uint64_t>(work) << kWorkShift |
+               static_cast<uint64_t>(bound);
+    }
+};
 
 uint64_t load(const uint64_t& e) {
     return std::atomic_ref<const uint64_t>(e).load(std::memory_order_relaxed);
@@ -29,16 +43,10 @@ void save(uint64_t& e, uint64_t value) {
 
 }  // namespace
 
-TranspositionTable::TranspositionTable(std::size_t bytes) {
-    reservedBuckets_ = std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, std::size_t{1} << 31);
-    mappedBytes_ = reservedBuckets_ * sizeof(Bucket);
-    // Fresh pages come zeroed from the system as they are first touched. Large pages spare the
-    // address translation a miss on nearly every lookup in a large table.
-    memory_ = mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory_ == MAP_FAILED) throw std::bad_alloc();
-    madvise(memory_, mappedBytes_, MADV_HUGEPAGE);
-    buckets_ = static_cast<Bucket*>(memory_);
+TranspositionTable::TranspositionTable(std::size_t bytes)
+    : reservedBuckets_(std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, std::size_t{1} << 31)),
+      memory_(reservedBuckets_ * sizeof(Bucket)) {
+    buckets_ = static_cast<Bucket*>(memory_.data());
     bucketCount_ = reservedBuckets_;
     clearedBuckets_ = bucketCount_;  // fresh pages read as zero
 }
@@ -58,16 +66,14 @@ bool TranspositionTable::clearSome(std::size_t bytes) {
     return ready();
 }
 
-TranspositionTable::~TranspositionTable() {
-    munmap(memory_, mappedBytes_);
-}
+TranspositionTable::~TranspositionTable() = default;
 
 int TranspositionTable::bound(const PositionKey& k) const {
-    const uint64_t check = checkOf(k);
+    const uint64_t check = EntryLayout::checkOf(k);
     const Bucket& b = *bucketOf(k);
     for (const uint64_t& e : b.entry) {
         const uint64_t word = load(e);
-        if ((word & ~uint64_t{0xff'ffff}) == check) return static_cast<int>(word & 0xff);
+        if (EntryLayout::check(word) == check) return EntryLayout::bound(word);
     }
     return 0;
 }
@@ -75,28 +81,26 @@ int TranspositionTable::bound(const PositionKey& k) const {
 // Two threads storing into one bucket at once may overwrite each other's entry; what stays is
 // always a whole entry, and a bound lost is only knowledge lost.
 void TranspositionTable::store(const PositionKey& k, int bound, int work) {
-    const uint64_t check = checkOf(k);
+    const uint64_t check = EntryLayout::checkOf(k);
     Bucket& b = *bucketOf(k);
     uint64_t* victim = nullptr;
     int victimRank = 1 << 30;
     for (uint64_t& e : b.entry) {
         const uint64_t word = load(e);
-        const int oldBound = static_cast<int>(word & 0xff);
-        const int oldWork = static_cast<int>(word >> 8 & 0xff);
-        if ((word & ~uint64_t{0xff'ffff}) == check) {
-            save(e, check | generation_ << 16 |
-                        static_cast<uint64_t>(std::max(work, oldWork)) << 8 |
-                        static_cast<uint64_t>(std::max(bound, oldBound)));
+        const int oldWork = EntryLayout::work(word);
+        if (EntryLayout::check(word) == check) {
+            save(e, EntryLayout::entry(check, generation_, std::max(work, oldWork),
+                                       std::max(bound, EntryLayout::bound(word))));
             return;
         }
-        const int rank = word == 0 ? -1 : ((word >> 16 & 0xff) == generation_ ? 256 : 0) + oldWork;
+        const int rank =
+            word == 0 ? -1 : (EntryLayout::generation(word) == generation_ ? 256 : 0) + oldWork;
         if (rank < victimRank) {
             victimRank = rank;
             victim = &e;
         }
     }
-    save(*victim, check | generation_ << 16 | static_cast<uint64_t>(work) << 8 |
-                      static_cast<uint64_t>(bound));
+    save(*victim, EntryLayout::entry(check, generation_, work, bound));
 }
 
 void TranspositionTable::clear() {
@@ -109,7 +113,7 @@ std::size_t TranspositionTable::bytes() const {
 }
 
 std::size_t TranspositionTable::reservedBytes() const {
-    return mappedBytes_;
+    return memory_.bytes();
 }
 
 std::size_t TranspositionTable::capacity() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "position_key.h"
+#include "table_memory.h"
 
 namespace bt {
 
@@ -48,12 +49,10 @@ class TranspositionTable {
     std::size_t used() const;           // entries in use (counts the whole table)
 
     // Brings the position's bucket into the cache ahead of a lookup.
-    void prefetch(const PositionKey& k) const { __builtin_prefetch(bucketOf(k)); }
+    void prefetch(const PositionKey& k) const { prefetchLine(bucketOf(k)); }
 
   private:
-    // One entry is one word, read and written whole, so that threads sharing the table never
-    // see one position's check with another's bound: bits 0-7 the bound, 8-15 the work, 16-23
-    // the generation, 24-63 the low 40 bits of the check (0 for an empty entry).
+    // Entries are words laid out as the source file's EntryLayout says.
     static constexpr int kWays = 8;
     struct alignas(64) Bucket {
         uint64_t entry[kWays];
@@ -64,10 +63,9 @@ class TranspositionTable {
         return buckets_ + static_cast<std::size_t>(((k.index >> 32) * bucketCount_) >> 32);
     }
 
-    void* memory_ = nullptr;
-    std::size_t mappedBytes_ = 0;
-    Bucket* buckets_ = nullptr;
     std::size_t reservedBuckets_ = 0;
+    TableMemory memory_;
+    Bucket* buckets_ = nullptr;
     std::size_t bucketCount_ = 0;     // in use
     std::size_t clearedBuckets_ = 0;  // of those in use, from the first
     uint64_t generation_ = 1;
