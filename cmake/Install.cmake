@@ -27,6 +27,8 @@ foreach(source docs/man/bricktowers.6 docs/man/bricktowers-solve.6 cmake/debian/
     list(APPEND gzipped ${docs_out}/${name}.gz)
 endforeach()
 add_custom_target(bricktowers_packaging_docs ALL DEPENDS ${gzipped})
+# A build of the game alone (./run.sh) leaves everything an install needs.
+add_dependencies(bricktowers bricktowers_packaging_docs)
 
 install(TARGETS ${BRICKTOWERS_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT programs)
