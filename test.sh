@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Bricktowers and runs every test: once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then in the Release build, ending with ctest's summary.
+# UndefinedBehaviorSanitizer, the threaded searches under ThreadSanitizer, then in the Release
+# build, ending with ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -45,6 +46,9 @@ if ! wait "$fuzz_pid"; then
     exit 1
 fi
 grep -E '^Done [0-9]+ runs' "$fuzz_dir/log" || tail -n 1 "$fuzz_dir/log"
+
+echo "== ThreadSanitizer: the threaded searches (build-tsan)"
+tests/tsan/run_tsan.sh build-tsan
 
 echo "== Release build (build)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \

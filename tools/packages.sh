@@ -9,6 +9,6 @@ TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     poppler-utils
     clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian man-db
     clang-format
 )
