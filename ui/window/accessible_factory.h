@@ -1,0 +1,10 @@
+// Interfaces for assistive technology of the window's own controls, made on Qt's request.
+#pragma once
+
+namespace bt {
+
+// Installs, once per process, the factory that gives the main window, its painted controls, its
+// message lines and the help page interfaces of their own; every other control keeps Qt's.
+void installAccessibleFactory();
+
+}  // namespace bt
