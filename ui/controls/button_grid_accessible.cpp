@@ -2,6 +2,7 @@
 #include "ui/controls/button_grid_accessible.h"
 
 #include "ui/controls/button_grid.h"
+#include "ui/controls/pressable_accessible.h"
 
 namespace bt {
 
@@ -49,7 +50,11 @@ void ButtonGridAccessible::doItemAction(int index, const QString&) {
     ButtonGrid* g = grid();
     const auto n = static_cast<std::uint8_t>(index);
     QMetaObject::invokeMethod(
-        g, [g, n] { g->pressButton(n); }, Qt::QueuedConnection);
+        g,
+        [g, n] {
+            if (!blockedByModal(g)) g->pressButton(n);
+        },
+        Qt::QueuedConnection);
 }
 
 int ButtonGridAccessible::focusedItem() const {

@@ -2,8 +2,14 @@
 #include "ui/controls/pressable_accessible.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 
 namespace bt {
+
+bool blockedByModal(const QWidget* w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != w->window();
+}
 
 PressableAccessible::PressableAccessible(QWidget* widget, std::function<void()> press)
     : QAccessibleWidget(widget, QAccessible::PushButton), press_(std::move(press)) {}

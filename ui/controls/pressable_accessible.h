@@ -6,6 +6,10 @@
 
 namespace bt {
 
+// True while a modal window other than `w`'s own is open: a press by assistive technology is
+// then refused, as a click is.
+bool blockedByModal(const QWidget* w);
+
 // The press runs after the call that asked for it has returned: a press that opens a modal
 // window or a dialog would otherwise hold the caller (a screen reader) until it closes.
 class PressableAccessible : public QAccessibleWidget {

@@ -120,6 +120,7 @@ HelpWindow::HelpWindow(const HelpLineStore& store, QWidget* parent)
 
     pageView = new HelpPageView(this);
     pageView->setGeometry(8, 56, boxWidth, boxHeight);
+    pageView->setAccessibleName(QStringLiteral("help page"));
     pageView->onRescaled = [this] { redrawPage(); };
 
     pageTimer = new QTimer(this);

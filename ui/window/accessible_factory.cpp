@@ -52,12 +52,6 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("QLabel") && name == QLatin1String("msglabel"))
         return labelInterface(static_cast<QLabel*>(w), QAccessible::StatusBar);
-    // The buttons that open a modal window.
-    if (className == QLatin1String("QToolButton") &&
-        (name == QLatin1String("helpBtn") || name == QLatin1String("statBtn"))) {
-        auto* button = static_cast<QToolButton*>(w);
-        return new PressableAccessible(button, [button] { button->click(); });
-    }
     return nullptr;
 }
 
@@ -69,6 +63,19 @@ void installAccessibleFactory() {
         return true;
     }();
     (void)installed;
+}
+
+// Qt's own buttons are answered by Qt's factory before any other is asked, and Qt may have made
+// their interfaces already: each is taken out of Qt's cache and replaced.
+void replaceModalButtonInterfaces(QWidget& form) {
+    for (const char* opensWindow : {"helpBtn", "statBtn"}) {
+        auto* button = form.findChild<QToolButton*>(QString::fromLatin1(opensWindow));
+        if (button == nullptr) continue;
+        if (QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(button))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(qts));
+        QAccessible::registerAccessibleInterface(
+            new PressableAccessible(button, [button] { button->click(); }));
+    }
 }
 
 }  // namespace bt

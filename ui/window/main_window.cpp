@@ -65,10 +65,11 @@ QString MainWindow::webAddress() {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     initPictures();
-    installAccessibleFactory();
+    installAccessibleFactory();  // before the controls, which may be asked for theirs at once
     controls_ = buildWindowControls(*this, session_, webAddress());
     recordNotice_ = new RecordNotice(this);
     describeControls(*this);
+    replaceModalButtonInterfaces(*this);
     new FocusRing(this);
     screenView_ = std::make_unique<ScreenView>(*controls_.board, *controls_.movesPanel);
     messageLine_ = new MessageLine(*controls_.messageLabel, this);
