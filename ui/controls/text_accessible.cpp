@@ -30,10 +30,10 @@ int TextAccessible::characterCount() const {
     return static_cast<int>(text_().size());
 }
 
-QString TextAccessible::attributes(int offset, int* start, int* end) const {
+// One run without attributes over the whole text.
+QString TextAccessible::attributes(int, int* start, int* end) const {
     *start = 0;
     *end = characterCount();
-    (void)offset;
     return {};
 }
 
