@@ -60,7 +60,7 @@ void BoardView::flushView() {
 
 // Whatever changes a stack or lifts a block reaches the screen through flushView.
 void BoardView::tellStacks() {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive()) return;  // the names are not worth making for nobody
     const Game& g = session_.game;
     for (int stack = 1; stack <= g.colors(); ++stack) {
         QString name = stackName(g, stack, keys_.stack() == stack ? keys_.count() : 0);
@@ -70,6 +70,7 @@ void BoardView::tellStacks() {
         event.setChild(stack - 1);
         QAccessible::updateAccessibility(&event);
     }
+    for (int stack = g.colors() + 1; stack <= kMaxStacks; ++stack) toldStacks_[stack].clear();
 }
 
 void BoardView::showWholeBoard() {

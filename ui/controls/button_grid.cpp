@@ -396,7 +396,6 @@ void ButtonGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 void ButtonGrid::tellButton(std::uint8_t n, QAccessible::Event what) {
-    if (!QAccessible::isActive()) return;
     if (what == QAccessible::StateChanged) {
         QAccessible::State changed;
         changed.checked = true;

@@ -38,7 +38,6 @@ QString TextAccessible::attributes(int, int* start, int* end) const {
 }
 
 void tellTextChanged(QWidget* widget, const QString& before, const QString& now) {
-    if (!QAccessible::isActive()) return;
     QAccessibleTextUpdateEvent event(widget, 0, before, now);
     QAccessible::updateAccessibility(&event);
 }
