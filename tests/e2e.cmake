@@ -16,4 +16,8 @@ if(TARGET bricktowers)
     add_test(NAME e2e_keys COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_keys.sh
                                         $<TARGET_FILE:bricktowers>)
     set_tests_properties(e2e_keys PROPERTIES TIMEOUT 240)
+    # The window read and level 1 played through AT-SPI, as a screen reader does.
+    add_test(NAME e2e_a11y COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_a11y.sh
+                                        $<TARGET_FILE:bricktowers>)
+    set_tests_properties(e2e_a11y PROPERTIES TIMEOUT 150)
 endif()

@@ -7,6 +7,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick
+    dbus-daemon at-spi2-core python3-pyatspi
     poppler-utils
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev lintian man-db

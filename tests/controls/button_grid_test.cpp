@@ -115,6 +115,9 @@ class ButtonGridTest : public QObject {
     void selectBtnTouchesFlatButtonsOnly();
     void enterAndLeave();
     void disabledControlIgnoresTheMouse();
+    void arrowsMoveTheKeyboardButton_data();
+    void arrowsMoveTheKeyboardButton();
+    void keysPressAsAClickDoes();
     void invalidationRunsPaintOnce();
     void canvasDuringPaintHandler();
     void ringPixels_data();
@@ -409,6 +412,65 @@ void ButtonGridTest::disabledControlIgnoresTheMouse() {
     QCOMPARE(f.w().hotButton(), kNoButton);
     QCOMPARE(f.w().buttonState(1), ButtonState::flat);
     QVERIFY(f.log.isEmpty());
+}
+
+// A 2 x 3 grid with button 4 down: the keyboard's button starts on it when the focus comes and
+// stays inside the grid.
+void ButtonGridTest::arrowsMoveTheKeyboardButton_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("button");
+    QTest::newRow("focus only") << QList<int>{} << 4;
+    QTest::newRow("left") << QList<int>{Qt::Key_Left} << 3;
+    QTest::newRow("left at the row's start") << QList<int>{Qt::Key_Left, Qt::Key_Left} << 3;
+    QTest::newRow("right at the row's end") << QList<int>{Qt::Key_Right, Qt::Key_Right} << 5;
+    QTest::newRow("up") << QList<int>{Qt::Key_Up} << 1;
+    QTest::newRow("down at the bottom") << QList<int>{Qt::Key_Down} << 4;
+    QTest::newRow("up, left, down") << QList<int>{Qt::Key_Up, Qt::Key_Left, Qt::Key_Down} << 3;
+    QTest::newRow("home") << QList<int>{Qt::Key_Home} << 0;
+    QTest::newRow("end") << QList<int>{Qt::Key_Home, Qt::Key_End} << 5;
+}
+
+void ButtonGridTest::arrowsMoveTheKeyboardButton() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, button);
+    Logged f(2, 3);
+    f.w().selectButton(4);
+    f.parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.parent));
+    QCOMPARE(f.w().focusButton(), kNoButton);
+    const QImage before = f.w().canvasImage();
+    f.log.clear();
+    f.w().setFocusPolicy(Qt::TabFocus);
+    f.w().setFocus(Qt::TabFocusReason);
+    for (int k : keys) QTest::keyClick(&f.w(), Qt::Key(k));
+    QCOMPARE(int(f.w().focusButton()), button);
+    // The mark is drawn over the canvas: the canvas keeps the grid's own pixels.
+    QCOMPARE(f.w().canvasImage(), before);
+    QCOMPARE(f.log, QStringList());
+}
+
+// Space and Return press the keyboard's button through the same rules as the mouse: only a flat
+// button of an enabled grid goes down, and the change says that no mouse button did it.
+void ButtonGridTest::keysPressAsAClickDoes() {
+    Logged f(1, 4);
+    f.w().setFocusPolicy(Qt::TabFocus);
+    f.w().selectButton(3);
+    f.parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.parent));
+    f.w().setFocus(Qt::TabFocusReason);
+    f.log.clear();
+    QTest::keyClick(&f.w(), Qt::Key_Space);  // on the down button: nothing
+    QCOMPARE(f.log, QStringList());
+    QTest::keyClick(&f.w(), Qt::Key_Home);
+    QTest::keyClick(&f.w(), Qt::Key_Return);
+    QCOMPARE(f.log, (QStringList{"paint 0 down", "paint 3 flat", "change 0 down 0"}));
+    QCOMPARE(f.w().buttonState(0), ButtonState::down);
+    f.log.clear();
+    QTest::keyClick(&f.w(), Qt::Key_Right);
+    f.w().setEnabled(false);
+    f.w().pressFocusButton();
+    QCOMPARE(f.w().buttonState(1), ButtonState::flat);
+    QCOMPARE(f.log.filter(QStringLiteral("change")), QStringList());
 }
 
 void ButtonGridTest::invalidationRunsPaintOnce() {

@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -454,6 +456,11 @@ class RandomPlayTest : public QObject {
     // A click on a control that may open a modal window: a timer closes whatever modal
     // window comes up.
     void clickClosingModals(QPoint at) {
+        closingModals([&] { rig_->clickAt(at); });
+    }
+    // Keys too open them: Return or Space on a focused button, icon or link.
+    template <typename Input>
+    void closingModals(Input input) {
         QTimer closer;
         closer.setInterval(1);
         connect(&closer, &QTimer::timeout, [this] {
@@ -463,7 +470,7 @@ class RandomPlayTest : public QObject {
             }
         });
         closer.start();
-        rig_->clickAt(at);
+        input();
         closer.stop();
     }
 
@@ -549,10 +556,12 @@ class RandomPlayTest : public QObject {
             }
             case Op::key: {
                 const KeyDef& k = keyDefs[e.a];
-                if (k.ch)
-                    QTest::keyClick(window(), k.ch);
-                else
-                    QTest::keyClick(window(), k.key);
+                closingModals([&] {
+                    if (k.ch)
+                        QTest::keyClick(window(), k.ch);
+                    else
+                        QTest::keyClick(window(), k.key);
+                });
                 break;
             }
             case Op::tick:
@@ -919,8 +928,14 @@ class RandomPlayTest : public QObject {
         return settle();
     }
 
+  public slots:
+    void ignoreUrl(const QUrl&) {}
+
   private slots:
     void initTestCase() {
+        // The link, reached by Tab and pressed by Return, opens no browser here.
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "ignoreUrl");
         rig_ = std::make_unique<WindowRig>();
         form().driver().setShortestMemory(std::size_t{32} << 20);
         // As the program does: both go with the main window.
@@ -931,6 +946,8 @@ class RandomPlayTest : public QObject {
     }
 
     void cleanupTestCase() {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         form().driver().pauseAndWait();  // the window goes whatever state the tests left
         rig_.reset();
     }

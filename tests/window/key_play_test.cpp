@@ -1,5 +1,6 @@
-// Playing with the keys on the real window: picks, drops, Esc, take-back, redo and keys typed
-// while blocks fly.
+// Playing with the keys on the real window: picks, drops, Esc, take-back, redo, keys typed
+// while blocks fly, and the keys that press a focused control.
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -256,6 +257,68 @@ class KeyPlayTest : public QObject {
     }
 
     // Level 1 solved by keys alone: the congratulations, as after a drag.
+    // Return and Space on the focused control, by the mode: a click on it, or the mode's own
+    // Space (the replay's step) wherever the focus is.
+    void focusedControlTakesTheClick_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("expected");
+        const int select = int(bt::GameMode::select), play = int(bt::GameMode::play),
+                  replay = int(bt::GameMode::replay);
+        QTest::newRow("level grid: right, space")
+            << "gameselectBtn" << select << QList<int>{Qt::Key_Right, Qt::Key_Space} << "level 2";
+        QTest::newRow("mode grid: home, return")
+            << "menuBtn" << select << QList<int>{Qt::Key_Home, Qt::Key_Return} << "mode 0";
+        QTest::newRow("mode grid in replay: space steps")
+            << "menuBtn" << replay << QList<int>{Qt::Key_Home, Qt::Key_Space} << "mode 1 move 2";
+        QTest::newRow("help: return")
+            << "helpBtn" << play << QList<int>{Qt::Key_Return} << "helpBtn clicked";
+        QTest::newRow("statistics: space")
+            << "statBtn" << play << QList<int>{Qt::Key_Space} << "statBtn clicked";
+        QTest::newRow("open icon: space")
+            << "open_image" << play << QList<int>{Qt::Key_Space} << "open_image clicked";
+        QTest::newRow("link: return")
+            << "Label3" << select << QList<int>{Qt::Key_Return} << "Label3 clicked";
+    }
+    void focusedControlTakesTheClick() {
+        QFETCH(QString, control);
+        QFETCH(int, mode);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, expected);
+        WindowRig rig;
+        rig.show();
+        if (mode == int(bt::GameMode::replay)) {
+            enterPlay(rig);
+            runScript(rig, QStringLiteral("1 1 3 land"));
+        }
+        if (mode != int(bt::GameMode::select)) rig.mode(bt::GameMode(mode));
+        auto* w = rig.form.findChild<QWidget*>(control);
+        QVERIFY(w != nullptr);
+        QStringList seen;
+        // The window's own handlers are not reached: no dialog or browser opens in the test.
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->disconnect();
+            connect(button, &QAbstractButton::clicked, [&] { seen << control + " clicked"; });
+        }
+        if (auto* label = qobject_cast<bt::EventLabel*>(w)) {
+            label->disconnect();
+            connect(label, &bt::EventLabel::clicked, [&] { seen << control + " clicked"; });
+        }
+        w->setFocus(Qt::TabFocusReason);
+        for (int k : keys) rig.key(Qt::Key(k));
+        rig.land();
+        if (qobject_cast<bt::ButtonGrid*>(w)) {
+            seen << (control == QLatin1String("gameselectBtn")
+                         ? QStringLiteral("level %1").arg(rig.game().level)
+                         : QStringLiteral("mode %1").arg(int(rig.form.session().gameMode)));
+            if (mode == int(bt::GameMode::replay))
+                seen.last() += QStringLiteral(" move %1").arg(rig.game().moveNr);
+            QVERIFY2(w->hasFocus(), "the keyboard's press moved the focus away");
+        }
+        QCOMPARE(seen, QStringList{expected});
+    }
+
     void solvesLevel1() {
         WindowRig rig;
         enterPlay(rig);

@@ -2,6 +2,7 @@
 // blocks in the air kept in view whoever draws.
 #include "ui/board/board_view.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/level_table.h"
 #include "core/move_list.h"
+#include "ui/board/board_accessible.h"
 #include "ui/paint/device_pixels.h"
 
 namespace bt {
@@ -53,6 +55,22 @@ void BoardView::flushView() {
     if (r.isEmpty()) return;
     viewCopies_.add(r);
     repaint(repaintRect(r, devicePixelRatioF()));
+    tellStacks();
+}
+
+// Whatever changes a stack or lifts a block reaches the screen through flushView.
+void BoardView::tellStacks() {
+    if (!QAccessible::isActive()) return;  // the names are not worth making for nobody
+    const Game& g = session_.game;
+    for (int stack = 1; stack <= g.colors(); ++stack) {
+        QString name = stackName(g, stack, keys_.stack() == stack ? keys_.count() : 0);
+        if (name == toldStacks_[stack]) continue;
+        toldStacks_[stack] = std::move(name);
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        event.setChild(stack - 1);
+        QAccessible::updateAccessibility(&event);
+    }
+    for (int stack = g.colors() + 1; stack <= kMaxStacks; ++stack) toldStacks_[stack].clear();
 }
 
 void BoardView::showWholeBoard() {

@@ -78,6 +78,9 @@ class BoardView : public QWidget {
 
     // Playing with the keys.
     KeySelection& keys() { return keys_; }
+    const KeySelection& keys() const { return keys_; }
+    // The game the board shows: the live one, or a running search's snapshot.
+    const Game& shownGame() const { return session_.game; }
     // The top `count` blocks of `stack` lifted and hatched as by a drag, floating above their
     // slots; the caller has checked that the drag could lift them.
     void holdForKeys(int stack, int count);
@@ -122,6 +125,9 @@ class BoardView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // Tells assistive technology of each stack whose name has changed since it was last told.
+    void tellStacks();
+
     // The parts reach their siblings through the box: a flight ends a blink and a held drag,
     // a landing ends the drag, a refused drop flies home.
     friend class BoardDrag;
@@ -137,6 +143,7 @@ class BoardView : public QWidget {
     BoardFlight flight_;
     BoardBlink blink_;
     KeySelection keys_{*this, session_};
+    QString toldStacks_[kMaxStacks + 1];
 };
 
 // A fresh game of `level` on the board, as a level change leaves it: the empty board drawn, the

@@ -1,12 +1,14 @@
 // The moves panel: the moves of the list in rows, with a marker at the current position.
 #include "ui/board/moves_panel.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
 
 #include "ui/board/board_colors.h"
+#include "ui/board/moves_panel_accessible.h"
 #include "ui/paint/cell_font.h"
 #include "ui/paint/device_pixels.h"
 #include "ui/paint/pixel_draw.h"
@@ -132,6 +134,31 @@ void MovesPanel::showMoveList() {
             drawMoveRow(r, k, g.moveList[k].moveIndex, g.moveList[k].link);
     }
     drawMoveMarker(g.moveNr - first);
+    tellMoves();
+}
+
+// A move added is news, a move taken back too; the marker's place shows as the selection.
+void MovesPanel::tellMoves() {
+    if (!QAccessible::isActive() || !game_) return;
+    const Game& g = *game_;
+    const auto count = static_cast<size_t>(g.lastMove);
+    const size_t before = toldMoves_.size();
+    if (count < before) {
+        QAccessibleEvent shrunk(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&shrunk);
+    }
+    toldMoves_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        QString name = moveName(g, static_cast<int>(i) + 1);
+        if (i < before && name == toldMoves_[i]) continue;
+        toldMoves_[i] = std::move(name);
+        QAccessibleEvent told(this,
+                              i < before ? QAccessible::NameChanged : QAccessible::ObjectCreated);
+        told.setChild(static_cast<int>(i));
+        QAccessible::updateAccessibility(&told);
+    }
+    QAccessibleEvent marker(this, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&marker);
 }
 
 void MovesPanel::drawMoveMarker(int row) {

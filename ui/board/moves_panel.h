@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "core/game_state.h"
 
@@ -47,6 +48,8 @@ class MovesPanel : public QWidget {
 
   private:
     void paintFrame();
+    // Tells assistive technology of each move whose row has changed since it was last told.
+    void tellMoves();
     // The canvas at the screen's scale, drawn afresh when the scale changed.
     void matchScreenScale();
     void updateArea(int x, int y, int w, int h);
@@ -56,6 +59,7 @@ class MovesPanel : public QWidget {
     QImage marker_;
     QFont font_;
     int rowsShown_;
+    std::vector<QString> toldMoves_;
 };
 
 }  // namespace bt

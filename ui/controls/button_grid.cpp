@@ -2,6 +2,7 @@
 #include "ui/controls/button_grid.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -101,13 +102,23 @@ ButtonState ButtonGrid::buttonState(std::uint8_t index) const {
     return static_cast<ButtonState>(buttonStates_[index] >> statusShift);
 }
 
+QString ButtonGrid::buttonName(std::uint8_t index) const {
+    return index < kNoButton ? buttonNames_[index] : QString();
+}
+
+void ButtonGrid::setButtonName(std::uint8_t index, const QString& name) {
+    if (index < kNoButton) buttonNames_[index] = name;
+}
+
 std::uint8_t ButtonGrid::buttonRecord(std::uint8_t index) const {
     return index > kNoButton ? 0 : buttonStates_[index];
 }
 
 void ButtonGrid::setStatus(std::uint8_t n, ButtonState s) {
+    const bool changed = buttonState(n) != s;
     buttonStates_[n] = static_cast<std::uint8_t>((buttonStates_[n] & ~statusMask) |
                                                  (static_cast<std::uint8_t>(s) << statusShift));
+    if (changed) tellButton(n, QAccessible::StateChanged);
 }
 
 void ButtonGrid::initButtons() {
@@ -270,6 +281,14 @@ void ButtonGrid::paintEvent(QPaintEvent* event) {
     const QWidget* parent = parentWidget();
     drawBacking(p, image_, event->rect(), devicePixelRatioF(),
                 parent ? parent->palette().color(parent->backgroundRole()) : QColor());
+    // The keyboard's button, marked over the canvas so that the canvas keeps its own pixels; the
+    // control takes the focus only from the keyboard.
+    if (hasFocus() && focusButton_ != kNoButton) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        const int inset = buttonEdge_ + 1;
+        p.drawRect(buttonRect(focusButton_).adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
 }
 
 void ButtonGrid::updateArea(const QRect& r) {
@@ -307,12 +326,88 @@ void ButtonGrid::mouseMoveEvent(QMouseEvent* event) {
 // position of the press itself.
 void ButtonGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    const std::uint8_t n = hotButton_;
-    if (n == kNoButton || buttonState(n) != ButtonState::flat) return;
+    pressButton(hotButton_, event->button());
+}
+
+void ButtonGrid::pressButton(std::uint8_t n, Qt::MouseButton button) {
+    if (!isEnabled() || n >= kNoButton || buttonState(n) != ButtonState::flat) return;
     setStatus(n, ButtonState::down);
     drawButton(n, ButtonState::down);
     releaseGroup(n);
-    emit buttonChanged(n, ButtonState::down, event->button());
+    emit buttonChanged(n, ButtonState::down, button);
+}
+
+// Arrows move within the rows and columns without wrapping; Home and End go to the ends.
+void ButtonGrid::keyPressEvent(QKeyEvent* event) {
+    const int n = focusButton_ == kNoButton ? 0 : focusButton_;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            if (n % columns_ > 0) moveFocusButton(n - 1);
+            break;
+        case Qt::Key_Right:
+            if (n % columns_ < columns_ - 1) moveFocusButton(n + 1);
+            break;
+        case Qt::Key_Up:
+            moveFocusButton(n - columns_);
+            break;
+        case Qt::Key_Down:
+            moveFocusButton(n + columns_);
+            break;
+        case Qt::Key_Home:
+            moveFocusButton(0);
+            break;
+        case Qt::Key_End:
+            moveFocusButton(buttonCount() - 1);
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            pressFocusButton();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void ButtonGrid::moveFocusButton(int n) {
+    if (n < 0 || n >= buttonCount() ||
+        buttonState(static_cast<std::uint8_t>(n)) == ButtonState::hidden)
+        return;
+    if (focusButton_ != kNoButton) updateArea(buttonRect(focusButton_));
+    focusButton_ = static_cast<std::uint8_t>(n);
+    updateArea(buttonRect(focusButton_));
+    if (hasFocus()) tellButton(focusButton_, QAccessible::Focus);
+}
+
+void ButtonGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    int down = 0;
+    while (down < buttonCount() &&
+           buttonState(static_cast<std::uint8_t>(down)) != ButtonState::down)
+        ++down;
+    moveFocusButton(down < buttonCount() ? down : 0);
+}
+
+void ButtonGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (focusButton_ != kNoButton) updateArea(buttonRect(focusButton_));
+}
+
+void ButtonGrid::tellButton(std::uint8_t n, QAccessible::Event what) {
+    if (what == QAccessible::StateChanged) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(n);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    QAccessibleEvent event(this, what);
+    event.setChild(n);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ButtonGrid::mouseReleaseEvent(QMouseEvent* event) {

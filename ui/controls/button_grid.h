@@ -1,6 +1,7 @@
 // ButtonGrid: a grid of push buttons, one down button per group, captions drawn by the owner.
 #pragma once
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -53,6 +54,13 @@ class ButtonGrid : public QWidget {
     // Makes a flat button the down one of its group without signalling buttonChanged; ignores down
     // and hidden buttons.
     void selectButton(std::uint8_t index);
+    // Presses a flat button as the mouse does, with Qt::NoButton for a press by keys or by
+    // assistive technology; a down or hidden button, or a disabled control, ignores it.
+    void pressButton(std::uint8_t index, Qt::MouseButton button = Qt::NoButton);
+    // The keyboard's button: arrows move it while the control has the focus, Space and Return
+    // press it. It starts on the down button whenever the focus arrives; kNoButton before that.
+    std::uint8_t focusButton() const { return focusButton_; }
+    void pressFocusButton() { pressButton(focusButton_); }
     // The button's rectangle in control coordinates; QRect::right() and bottom() are the last
     // pixels covered.
     QRect buttonRect(std::uint8_t index) const;
@@ -66,6 +74,10 @@ class ButtonGrid : public QWidget {
     QPainter& painter() { return painter_; }
     // In device pixels.
     const QImage& canvasImage() const { return image_; }
+
+    // What assistive technology calls a button; its caption is the owner's to draw.
+    QString buttonName(std::uint8_t index) const;
+    void setButtonName(std::uint8_t index, const QString& name);
 
     ButtonState buttonState(std::uint8_t index) const;
     std::uint8_t buttonRecord(std::uint8_t index) const;
@@ -86,6 +98,9 @@ class ButtonGrid : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -106,6 +121,9 @@ class ButtonGrid : public QWidget {
     void invalidateControl();
     void newImage(int scale);
     void updateArea(const QRect& r);
+    void moveFocusButton(int n);
+    // Tells assistive technology about button n (its focus or its state).
+    void tellButton(std::uint8_t n, QAccessible::Event what);
 
     // The drawing primitives of the canvas, with half-open rectangles and lines that leave out
     // their end point.
@@ -128,8 +146,11 @@ class ButtonGrid : public QWidget {
     std::uint8_t rows_ = 2;
     std::uint8_t buttonStates_[kNoButton + 1] = {};
     std::uint8_t hotButton_ = kNoButton;
+    std::uint8_t focusButton_ = kNoButton;
     const ButtonColors* colors_ = &standardColors;
     bool paintPending_ = true;
+
+    QString buttonNames_[kNoButton];
 
     QImage image_;
     QPainter painter_;

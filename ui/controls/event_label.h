@@ -22,6 +22,10 @@ class EventLabel : public QLabel {
 
     int tag = 0;
 
+  public slots:
+    // A click by other means than the mouse: a key or assistive technology.
+    void activate() { emit clicked(); }
+
   signals:
     void clicked();
     void mouseMoved();  // needs mouse tracking

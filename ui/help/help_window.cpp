@@ -9,8 +9,10 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "ui/controls/text_accessible.h"
 #include "ui/help/help_render.h"
 #include "ui/help/help_store.h"
+#include "ui/help/line_scramble.h"
 #include "ui/paint/device_pixels.h"
 
 namespace bt {
@@ -38,6 +40,24 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
     label->setGeometry(geometry);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// A help line as it reads: the mark-up's escapes left out, a tab stop as a tab.
+QString plainHelpLine(std::string_view stored) {
+    const std::string text = descramble(stored);
+    QString plain;
+    bool escape = false;
+    for (const char ch : text) {
+        if (escape) {
+            if (ch == 'T' || ch == 't') plain += u'\t';
+            escape = false;
+        } else if (ch == '\\') {
+            escape = true;
+        } else {
+            plain += QChar::fromLatin1(ch);
+        }
+    }
+    return plain.trimmed();
 }
 
 }  // namespace
@@ -100,6 +120,7 @@ HelpWindow::HelpWindow(const HelpLineStore& store, QWidget* parent)
 
     pageView = new HelpPageView(this);
     pageView->setGeometry(8, 56, boxWidth, boxHeight);
+    pageView->setAccessibleName(QStringLiteral("help page"));
     pageView->onRescaled = [this] { redrawPage(); };
 
     pageTimer = new QTimer(this);
@@ -147,6 +168,12 @@ void HelpWindow::redrawPage() {
     drawPage();
 }
 
+void HelpPageView::setText(const QString& text) {
+    const QString before = text_;
+    text_ = text;
+    tellTextChanged(this, before, text_);
+}
+
 void HelpWindow::clearPage() {
     QImage& canvas = pageView->canvas();
     {
@@ -157,14 +184,17 @@ void HelpWindow::clearPage() {
 }
 
 void HelpWindow::drawPage() {
+    QStringList lines;
     {
         QPainter painter(&pageView->canvas());
         HelpLineRenderer renderer(painter, subtitle);
         const int first = (pageNr - 1) * linesPerPage;
         for (lineNr = 0; lineNr < linesPerPage && first + lineNr < store.lineCount(); ++lineNr) {
             renderer.renderLine(store.line(first + lineNr), lineNr);
+            if (lineNr > 0) lines << plainHelpLine(store.line(first + lineNr));
         }
     }
+    pageView->setText(lines.join(u'\n'));
     pageView->update();
 }
 

@@ -22,6 +22,9 @@ class HelpPageView : public QWidget {
   public:
     explicit HelpPageView(QWidget* parent);
     QImage& canvas() { return image; }
+    // The page's lines as plain text, without their mark-up, for assistive technology.
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
     // Asked to draw the whole page again when a new screen scale has emptied the canvas.
     std::function<void()> onRescaled;
 
@@ -30,6 +33,7 @@ class HelpPageView : public QWidget {
 
   private:
     QImage image;
+    QString text_;
 };
 
 class HelpWindow : public QDialog {

@@ -1,6 +1,8 @@
 // The line under the check boxes that tells of a new record, empty and hidden otherwise.
 #include "ui/records/record_notice.h"
 
+#include "ui/controls/text_accessible.h"
+
 namespace bt {
 
 RecordNotice::RecordNotice(QWidget* form) : QLabel(form) {
@@ -18,8 +20,10 @@ RecordNotice::RecordNotice(QWidget* form) : QLabel(form) {
 }
 
 void RecordNotice::say(const QString& text) {
+    const QString before = this->text();
     setText(text);
     setVisible(!text.isEmpty());
+    if (text != before) tellTextChanged(this, before, text);
 }
 
 }  // namespace bt

@@ -6,7 +6,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "ui/controls/button_grid.h"
+#include "ui/controls/event_label.h"
 #include "ui/controls/moves_limit_selector.h"
+#include "ui/window/grid_captions.h"
 
 namespace bt {
 
@@ -66,6 +69,18 @@ void describeControls(QWidget& form) {
         w->setAccessibleDescription(QString::fromLatin1(d.description));
         if (d.tabStop) makeTabStop(w);
     }
+    // The grids' buttons, by their captions; the level buttons say what their number is.
+    if (auto* modes = form.findChild<ButtonGrid*>(QStringLiteral("menuBtn"))) {
+        for (uint8_t n = 0; n < std::size(kModeCaptions); ++n) {
+            QString caption = QString::fromLatin1(kModeCaptions[n]);
+            while (caption.endsWith(u'.')) caption.chop(1);
+            modes->setButtonName(n, caption);
+        }
+    }
+    if (auto* levels = form.findChild<ButtonGrid*>(QStringLiteral("gameselectBtn"))) {
+        for (uint8_t n = 0; n < levels->columns() * levels->rows(); ++n)
+            levels->setButtonName(n, QStringLiteral("level %1").arg(n + 1));
+    }
     // The selector's own arrows are its tab stops.
     if (auto* limit = form.findChild<MovesLimitSelector*>(QStringLiteral("maxmoveUpDown"))) {
         limit->upButton()->setAccessibleName(QStringLiteral("raise the moves limit"));
@@ -75,17 +90,24 @@ void describeControls(QWidget& form) {
     }
 }
 
-// Only controls that act within the window: the help and statistics windows are modal, the
-// file icons open dialogs and the link a browser, none of which a stray Return should start.
+// The windows and dialogs these open are those a click opens, modal alike: a player without a
+// mouse has no other way to them.
 bool activateFocusedControl(QWidget& form) {
     QWidget* w = QApplication::focusWidget();
     if (w == nullptr || !w->isEnabled() || !form.isAncestorOf(w)) return false;
-    auto* button = qobject_cast<QAbstractButton*>(w);
-    if (button == nullptr) return false;
-    for (const char* opensWindow : {"helpBtn", "statBtn"})
-        if (button->objectName() == QLatin1String(opensWindow)) return false;
-    button->click();
-    return true;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->click();
+        return true;
+    }
+    if (auto* label = qobject_cast<EventLabel*>(w)) {
+        label->activate();
+        return true;
+    }
+    if (auto* grid = qobject_cast<ButtonGrid*>(w)) {
+        grid->pressFocusButton();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace bt

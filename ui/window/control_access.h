@@ -10,8 +10,9 @@ namespace bt {
 // the window looks after a click as it did before.
 void describeControls(QWidget& form);
 
-// Return or Enter on a focused button, check box or arrow that acts within the window does what
-// a click on it does; false when the focus is on none.
+// Return, Enter or Space on a focused control does what a click on it does: a button, a check
+// box, an arrow, a picture or the link, or the keyboard's button of a button grid. False when
+// the focus is on none of them.
 bool activateFocusedControl(QWidget& form);
 
 }  // namespace bt

@@ -125,7 +125,7 @@ void GameController::setSelectControlsEnabled(bool enabled) {
 }
 
 void GameController::onModeButtonChanged(uint8_t index, ButtonState status) {
-    focusWindow();
+    if (!modeButtons_->hasFocus()) focusWindow();  // the keyboard's press keeps its place
     if (session_.gameMode == GameMode::search && driver_->running()) {
         modeButtons_->selectButton(modeButton(GameMode::search));
         return;

@@ -25,10 +25,12 @@
 #include "ui/records/record_notice.h"
 #include "ui/records/records_dialog.h"
 #include "ui/stats/statistics_dialog.h"
+#include "ui/window/accessible_factory.h"
 #include "ui/window/control_access.h"
 #include "ui/window/file_commands.h"
 #include "ui/window/game_controller.h"
 #include "ui/window/grid_captions.h"
+#include "ui/window/key_map.h"
 #include "ui/window/message_line.h"
 #include "ui/window/state_report.h"
 #include "ui/window/window_layout.h"
@@ -63,9 +65,11 @@ QString MainWindow::webAddress() {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     initPictures();
+    installAccessibleFactory();  // before the controls, which may be asked for theirs at once
     controls_ = buildWindowControls(*this, session_, webAddress());
     recordNotice_ = new RecordNotice(this);
     describeControls(*this);
+    replaceModalButtonInterfaces(*this);
     new FocusRing(this);
     screenView_ = std::make_unique<ScreenView>(*controls_.board, *controls_.movesPanel);
     messageLine_ = new MessageLine(*controls_.messageLabel, this);
@@ -176,17 +180,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (controller_->gameKey(pressed->key(), pressed->modifiers())) return true;
-            // Tab and Return take the keyboard from control to control and act on it.
-            const int code = static_cast<QKeyEvent*>(event)->key();
+            // Tab takes the keyboard from control to control, Return acts on it as a click.
+            const int code = pressed->key();
             if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;
             if (code == Qt::Key_Return || code == Qt::Key_Enter) {
                 activateFocusedControl(*this);
                 return true;
             }
-            const auto* keyEvent = static_cast<QKeyEvent*>(event);
-            const int typed = typedCharacter(*keyEvent);
+            // So does Space, unless the mode gives it a meaning of its own (the replay's step,
+            // as its message promises, wherever the focus is).
+            const int typed = typedCharacter(*pressed);
+            const bool spaceIsFree =
+                keyAction(session_.gameMode, typed, pressed->modifiers()) == KeyAction::swallow;
+            if (code == Qt::Key_Space && spaceIsFree && activateFocusedControl(*this)) return true;
             if (typed < 0) return false;
-            return controller_->keyTyped(typed, keyEvent->modifiers());
+            return controller_->keyTyped(typed, pressed->modifiers());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,8 @@
 
 #include <QLabel>
 
+#include "ui/controls/text_accessible.h"
+
 namespace bt {
 
 MessageLine::MessageLine(QLabel& label, QObject* parent) : QObject(parent), label_(label) {
@@ -52,7 +54,9 @@ void MessageLine::showProgress(std::string_view text) {
 
 void MessageLine::setText(std::string_view text, bool advice) {
     advice_ = advice;
+    const QString before = label_.text();
     label_.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    tellTextChanged(&label_, before, label_.text());
     emit textChanged();
 }
 
