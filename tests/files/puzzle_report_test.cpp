@@ -279,6 +279,7 @@ class PuzzleReportTest : public QObject {
 
     void emptyGamePrintsData_data();
     void emptyGamePrintsData();
+    void dealNamedInTheLevelRow();
     void movesListColumnsAndLinks();
     void bothScalesPrintTheSamePage();
     void wholePageOnPaperSizes_data();
@@ -491,6 +492,19 @@ void PuzzleReportTest::emptyGamePrintsData() {
     for (const Word& w : words) {
         QVERIFY2(w.box.top() < 650 || w.box.top() > 3250, qPrintable(w.text));
     }
+}
+
+// A deal's report names the deal beside the level; a level's own start keeps the level alone.
+void PuzzleReportTest::dealNamedInTheLevelRow() {
+    const QString file = path(QStringLiteral("deal.pdf"));
+    const auto printer = pdfPrinter(file, 300);
+    bt::Game game = reportGame(0);
+    game.deal = 1234567;
+    QCOMPARE(print(*printer, game).result, bt::ReportResult::printed);
+    const std::vector<Word> words = pdfWords(file, unitsPerPoint);
+    QCOMPARE(textAt(words, 150, 270, 500), QStringLiteral("level"));
+    QCOMPARE(textAt(words, 500, 270, 2400), QStringLiteral("3, deal 1234567"));
+    QCOMPARE(textAt(words, 500, 320, 2400), QStringLiteral("32"));
 }
 
 void PuzzleReportTest::movesListColumnsAndLinks() {

@@ -53,6 +53,8 @@ class ButtonGrid : public QWidget {
     // Makes a flat button the down one of its group without signalling buttonChanged; ignores down
     // and hidden buttons.
     void selectButton(std::uint8_t index);
+    // Makes a down button flat without signalling buttonChanged: its group then has none down.
+    void releaseButton(std::uint8_t index);
     // The button's rectangle in control coordinates; QRect::right() and bottom() are the last
     // pixels covered.
     QRect buttonRect(std::uint8_t index) const;

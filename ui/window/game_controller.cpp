@@ -5,11 +5,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QToolButton>
 
 #include "core/cycle_timer.h"
+#include "core/deal.h"
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
@@ -22,7 +25,10 @@
 #include "ui/records/record_keeper.h"
 #include "ui/records/record_notice.h"
 #include "ui/search/advisor.h"
+#include "ui/search/par_prover.h"
+#include "ui/window/deal_dialog.h"
 #include "ui/window/message_line.h"
+#include "ui/window/par_line.h"
 #include "ui/window/window_layout.h"
 #include "ui/window/window_messages.h"
 
@@ -41,6 +47,8 @@ GameController::GameController(Session& session, const WindowControls& controls,
       records_(&records),
       recordNotice_(&recordNotice),
       advisor_(std::make_unique<Advisor>()),
+      par_(std::make_unique<ParProver>()),
+      parLine_(new ParLine(&form, recordNotice)),
       modeButtons_(controls.modeButtons),
       levelButtons_(controls.levelButtons),
       movesLimitText_(controls.movesLimitText),
@@ -55,6 +63,10 @@ GameController::GameController(Session& session, const WindowControls& controls,
       backButton_(controls.backButton),
       goButton_(controls.goButton) {
     connect(advisor_.get(), &Advisor::answered, this, &GameController::adviceAnswered);
+    connect(par_.get(), &ParProver::progressed, this, &GameController::showPar);
+    // The proof waits while the game's own search or the shortest line has the cores.
+    connect(&driver, &SearchDriver::goCaptionChanged, this,
+            [this] { par_->setPaused(driver_->running()); });
 }
 
 GameController::~GameController() = default;
@@ -88,6 +100,7 @@ void GameController::startUp() {
     session_.gameMode = GameMode::select;
     applyModeToBoard();
     setUpLevel(session_.game, *board_, *screenView_, 1);
+    par_->prove(1, 0);
     session_.game.ratingItem = 0;
     ratingButtons_->button(0)->setChecked(true);
     setRatingExponent(session_.game);
@@ -131,6 +144,7 @@ void GameController::onModeButtonChanged(uint8_t index, ButtonState status) {
     leaveMode(mode);
     session_.gameMode = mode;
     applyModeToBoard();
+    showPar();
     if (status != ButtonState::down) return;
     switch (mode) {
         case GameMode::play:
@@ -194,12 +208,13 @@ void GameController::releaseSearchMemory() {
     advisor_->releaseMemory();
 }
 
-void GameController::chooseLevel(int level) {
+void GameController::chooseLevel(int level, uint32_t deal) {
     releaseSearchMemory();
     records_->newGame();
     recordNotice_->say({});
-    setUpLevel(session_.game, *board_, *screenView_, level);
+    setUpLevel(session_.game, *board_, *screenView_, level, deal);
     board_->showWholeBoard();
+    par_->prove(level, deal);
 }
 
 void GameController::applyLoadedGame(const Game& loaded) {
@@ -227,8 +242,10 @@ void GameController::applyLoadedGame(const Game& loaded) {
     session_.gameMode = GameMode::replay;
     applyModeToBoard();
     modeButtons_->selectButton(modeButton(GameMode::replay));
-    levelButtons_->selectButton(static_cast<uint8_t>(g.level - 1));
+    selectLevelButton(g);
     enterReplayMode();
+    par_->prove(g.level, g.deal);
+    showPar();
 }
 
 void GameController::onResetClicked() {
@@ -292,6 +309,12 @@ bool GameController::keyTyped(int typed, Qt::KeyboardModifiers modifiers) {
             break;
         case KeyAction::stepForward:
             stepForward(session_.game, *screenView_);
+            break;
+        case KeyAction::newDeal:
+            dealAtRandom();
+            break;
+        case KeyAction::chooseDeal:
+            openDealDialog();
             break;
     }
     return true;
@@ -382,6 +405,7 @@ void GameController::onShowNumbersToggled() {
 void GameController::recordMove() {
     if (session_.gameMode != GameMode::play) return;
     recordNotice_->say(records_->playerMoved(session_.game, QDate::currentDate()));
+    if (!recordNotice_->isHidden()) showPar();  // the best it shows when the notice goes
 }
 
 // A snapshot of a running search becomes the game the window shows, until the search hands
@@ -391,6 +415,46 @@ void GameController::showGame(const Game& game) {
     redrawStacks(session_.game, *screenView_);
     board_->showWholeBoard();
     movesPanel_->showMoveList();
+}
+
+// As a level button does, but the deal is played at once: the play mode follows.
+void GameController::chooseDeal(int level, uint32_t deal) {
+    const GameMode mode = session_.gameMode;
+    if ((mode != GameMode::select && mode != GameMode::play) || session_.animating) return;
+    chooseLevel(level, deal);
+    selectLevelButton(session_.game);
+    modeButtons_->selectButton(modeButton(GameMode::play));
+    onModeButtonChanged(modeButton(GameMode::play), ButtonState::down);
+}
+
+void GameController::dealAtRandom() {
+    chooseDeal(session_.game.level, QRandomGenerator::global()->bounded(kMaxDeal) + 1);
+}
+
+void GameController::openDealDialog() {
+    const Game& g = session_.game;
+    auto* dialog = new DealDialog(&form_, g.level, g.deal, QDateTime::currentDateTimeUtc().date());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &DealDialog::dealChosen, this, &GameController::chooseDeal);
+    dialog->open();
+}
+
+// A level's own start has its button down; a deal has none down, so that the level's button
+// brings the level's own start back.
+void GameController::selectLevelButton(const Game& g) {
+    const auto button = static_cast<uint8_t>(g.level - 1);
+    levelButtons_->selectButton(button);
+    if (g.deal != 0) levelButtons_->releaseButton(button);
+}
+
+// The deal on the board, and in play the level's fewest moves with the player's best.
+void GameController::showPar() {
+    const ParProgress& par = par_->progress();
+    std::optional<int> best;
+    if (par.deal == 0 && session_.gameMode == GameMode::play)
+        if (const std::optional<Records> records = records_->book().read())
+            if (const std::optional<Record>& r = (*records)[par.level]) best = r->moves;
+    parLine_->say(parLineText(par, session_.gameMode == GameMode::play, best));
 }
 
 }  // namespace bt

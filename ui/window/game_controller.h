@@ -25,6 +25,8 @@ class BoardView;
 class MessageLine;
 class MovesLimitSelector;
 class MovesPanel;
+class ParLine;
+class ParProver;
 class RecordKeeper;
 class RecordNotice;
 class ScreenView;
@@ -50,8 +52,11 @@ class GameController : public QObject {
 
     // A mode button went down.
     void onModeButtonChanged(uint8_t index, ButtonState status);
-    // A level button's choice, also of the level already shown: a fresh game of `level`.
-    void chooseLevel(int level);
+    // A level button's choice, also of the level already shown: a fresh game of `level`, from
+    // its own start or from deal `deal`.
+    void chooseLevel(int level, uint32_t deal = 0);
+    // A fresh game of deal `deal` of `level`, played at once; only in the select and play modes.
+    void chooseDeal(int level, uint32_t deal);
     // A game read from a puzzle file becomes the game, shown in the replay mode. The controls
     // keep the enabled state of the mode the window was in.
     void applyLoadedGame(const Game& loaded);
@@ -80,6 +85,8 @@ class GameController : public QObject {
     void showGame(const Game& game);
 
     Advisor& advisor() { return *advisor_; }
+    // The fewest moves of the game's start, proven in the background.
+    ParProver& parProver() { return *par_; }
 
   signals:
     void recordsRequested();
@@ -95,6 +102,11 @@ class GameController : public QObject {
     // Hints and the stuck warning: questions to the advisor and its answers.
     void askForHint();
     void askIfStuck();
+    // Deals: N, D and the par line under the check boxes.
+    void dealAtRandom();
+    void openDealDialog();
+    void showPar();
+    void selectLevelButton(const Game& g);
     void adviceAnswered(const AdvisorAnswer& answer);
     // The player's records.
     void recordMove();
@@ -109,6 +121,8 @@ class GameController : public QObject {
     RecordKeeper* records_;
     RecordNotice* recordNotice_;
     std::unique_ptr<Advisor> advisor_;
+    std::unique_ptr<ParProver> par_;
+    ParLine* parLine_;
 
     ButtonGrid* modeButtons_;
     ButtonGrid* levelButtons_;
