@@ -300,7 +300,7 @@ class DealWindowTest : public QObject {
         QCOMPARE(rig.game().deal, uint32_t{0});
         QVERIFY(rig.boardShows(dealtGame(3, 0)));
         QCOMPARE(rig.parText(), QString());
-        QCOMPARE(rig.prover().memoryHeld(), std::size_t{0});
+        QTRY_COMPARE(rig.prover().memoryHeld(), std::size_t{0});  // given back on the worker
     }
 
     // The level's par in play, the player's best beside it once set; a new record's notice holds

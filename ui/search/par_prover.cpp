@@ -10,6 +10,8 @@
 
 namespace bt {
 
+// Up to 7 colours a search fills 32 MiB of its table and at most 32 MiB of beam pages, whatever
+// room it is given; at 8 colours a table of 1 GiB is taken at once, at 9 the same.
 std::size_t parMemory(int colors) {
     return colors <= 7 ? std::size_t{512} << 20 : std::size_t{1} << 30;
 }

@@ -421,10 +421,11 @@ void GameController::showGame(const Game& game) {
 void GameController::chooseDeal(int level, uint32_t deal) {
     const GameMode mode = session_.gameMode;
     if ((mode != GameMode::select && mode != GameMode::play) || session_.animating) return;
-    chooseLevel(level, deal);
-    selectLevelButton(session_.game);
+    // Entering play first lets go of a drag or a flight before the board changes.
     modeButtons_->selectButton(modeButton(GameMode::play));
     onModeButtonChanged(modeButton(GameMode::play), ButtonState::down);
+    chooseLevel(level, deal);
+    selectLevelButton(session_.game);
 }
 
 void GameController::dealAtRandom() {
