@@ -66,7 +66,7 @@ class ParProver : public QObject {
     const int threads_;
     ParProgress progress_;
     std::atomic<std::size_t> memoryHeld_{0};
-    SearchWorker worker_;  // declared last: joined before what its jobs use goes
+    SearchWorker worker_{WorkerPriority::background};  // last: joined before what jobs use
 };
 
 }  // namespace bt

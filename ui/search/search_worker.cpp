@@ -1,9 +1,18 @@
 // One worker thread for searches off the window's thread.
 #include "ui/search/search_worker.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace bt {
+
+namespace {
+
+constexpr int kBackgroundNice = 10;
+
+}  // namespace
 
 void SearchWorker::Job::post(std::function<void()> deliver) {
     SearchWorker* worker = worker_;
@@ -17,8 +26,8 @@ void SearchWorker::Job::post(std::function<void()> deliver) {
         Qt::QueuedConnection);
 }
 
-SearchWorker::SearchWorker(QObject* parent) : QObject(parent) {
-    thread_ = std::thread([this] { workerLoop(); });
+SearchWorker::SearchWorker(WorkerPriority priority, QObject* parent) : QObject(parent) {
+    thread_ = std::thread([this, priority] { workerLoop(priority); });
 }
 
 SearchWorker::~SearchWorker() {
@@ -63,7 +72,11 @@ void SearchWorker::setParked(bool parked) {
 
 // A job is stepped outside the lock: the window only ever waits for the lock, never for a slice.
 // A finished job is destroyed at once, so that it gives its memory back as soon as it is done.
-void SearchWorker::workerLoop() {
+void SearchWorker::workerLoop(WorkerPriority priority) {
+    // The nice value is the thread's own on Linux, and threads made here inherit it. Where it
+    // cannot be set, the work simply runs at the window's priority.
+    if (priority == WorkerPriority::background)
+        setpriority(PRIO_PROCESS, gettid(), kBackgroundNice);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quit_ || !retired_.empty() || (job_ && !park_); });

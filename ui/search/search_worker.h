@@ -13,6 +13,10 @@
 
 namespace bt {
 
+// How the worker's thread, and the threads a job makes on it, share the processor with the
+// window's: work in the background gives way at once when the window has something to do.
+enum class WorkerPriority : uint8_t { normal, background };
+
 // Every public member is for the thread that owns the worker (the window's). A job is made
 // there and handed over; from then on only the worker touches it, and the worker destroys it
 // too, so that the memory a job holds is given back without the window waiting for it.
@@ -38,7 +42,8 @@ class SearchWorker : public QObject {
         uint64_t serial_ = 0;
     };
 
-    explicit SearchWorker(QObject* parent = nullptr);
+    explicit SearchWorker(WorkerPriority priority = WorkerPriority::normal,
+                          QObject* parent = nullptr);
     // Drops the job and joins the worker; nothing posted is delivered after.
     ~SearchWorker() override;
     SearchWorker(const SearchWorker&) = delete;
@@ -53,7 +58,7 @@ class SearchWorker : public QObject {
     bool parked() const { return parked_; }
 
   private:
-    void workerLoop();
+    void workerLoop(WorkerPriority priority);
 
     uint64_t serial_ = 0;  // owner's thread: the job in hand's; a post of any other is dropped
     bool parked_ = false;  // owner's copy
