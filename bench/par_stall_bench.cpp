@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ui/search/par_prover.h"
 #include "ui/window/game_controller.h"
@@ -17,6 +19,8 @@ namespace {
 
 struct Stall {
     double longestMs = 0;
+    double p999Ms = 0;  // 999 of 1000 gaps are no longer
+    long over20Ms = 0;  // gaps of more than 20 ms
     long ticks = 0;
     double seconds = 0;
 };
@@ -32,10 +36,12 @@ Stall measure(bt::ParProver& prover, double seconds, bool untilProven) {
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     QEventLoop loop;
+    std::vector<double> gaps;
+    gaps.reserve(static_cast<std::size_t>(seconds * 1000) + 16);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         const double gapMs = static_cast<double>(now - last) / 1e6;
-        if (gapMs > stall.longestMs) stall.longestMs = gapMs;
+        gaps.push_back(gapMs);
         last = now;
         ++stall.ticks;
         if ((untilProven && prover.progress().ended) || clock.elapsed() > seconds * 1000)
@@ -44,6 +50,12 @@ Stall measure(bt::ParProver& prover, double seconds, bool untilProven) {
     tick.start();
     loop.exec();
     stall.seconds = static_cast<double>(clock.elapsed()) / 1000;
+    std::sort(gaps.begin(), gaps.end());
+    if (!gaps.empty()) {
+        stall.longestMs = gaps.back();
+        stall.p999Ms = gaps[gaps.size() * 999 / 1000];
+        stall.over20Ms = gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), 20.0);
+    }
     return stall;
 }
 
@@ -78,9 +90,11 @@ int main(int argc, char** argv) {
             form.controller().chooseLevel(level);
         const Stall stall = measure(prover, seconds, deal != 0);
         const bt::ParProgress& p = prover.progress();
-        std::printf("deal %d-%u: longest gap %.1f ms, %ld ticks in %.1f s; %s %d, best %d\n", level,
-                    deal, stall.longestMs, stall.ticks, stall.seconds,
-                    p.proven() ? "proven" : "at least", p.lowerBound, p.bestLine);
+        std::printf(
+            "deal %d-%u: longest gap %.1f ms, 99.9%% within %.1f ms, %ld over 20 ms, "
+            "%ld ticks in %.1f s; %s %d, best %d\n",
+            level, deal, stall.longestMs, stall.p999Ms, stall.over20Ms, stall.ticks, stall.seconds,
+            p.proven() ? "proven" : "at least", p.lowerBound, p.bestLine);
         std::fflush(stdout);
         form.controller().chooseLevel(level);  // gives the proof's memory back
     }
