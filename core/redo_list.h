@@ -14,15 +14,18 @@ class RedoList {
   public:
     // After a take-back: the move number `g.moveNr` still names the move taken back.
     void tookBack(const Game& g) {
-        if (count_ == 0 || anchor_ != g.moveNr + 1 || level_ != g.level) count_ = 0;
+        if (count_ == 0 || anchor_ != g.moveNr + 1 || level_ != g.level || deal_ != g.deal)
+            count_ = 0;
         if (count_ == static_cast<int>(moves_.size())) return;
         moves_[static_cast<size_t>(count_++)] = g.moveOf(g.moveNr);
         anchor_ = g.moveNr;
         level_ = g.level;
+        deal_ = g.deal;
     }
     // The move to make again, when the game still stands where the list was left.
     std::optional<Move> next(const Game& g) const {
-        if (count_ == 0 || anchor_ != g.moveNr || level_ != g.level) return std::nullopt;
+        if (count_ == 0 || anchor_ != g.moveNr || level_ != g.level || deal_ != g.deal)
+            return std::nullopt;
         return moves_[static_cast<size_t>(count_ - 1)];
     }
     // The move of next() was made: the list now holds from the move after it.
@@ -39,6 +42,7 @@ class RedoList {
     int count_ = 0;
     int anchor_ = 0;  // the move number the next redo is made at
     int level_ = 0;
+    uint32_t deal_ = 0;
 };
 
 }  // namespace bt

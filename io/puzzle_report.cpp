@@ -139,7 +139,9 @@ void drawReportPage(QPainter& painter, int pageScale, const ReportContent& conte
     const int rating = std::clamp<int>(game.ratingItem, 0, 3);
     const QString rows[6][2] = {
         {QStringLiteral("date"), content.date},
-        {QStringLiteral("level"), QString::number(game.level)},
+        {QStringLiteral("level"),
+         game.deal == 0 ? QString::number(game.level)
+                        : QStringLiteral("%1, deal %2").arg(game.level).arg(game.deal)},
         {QStringLiteral("moves limit"), QString::number(game.maxMoves)},
         {QStringLiteral("number of moves"), QString::number(game.lastMove)},
         {QStringLiteral("rating"), QString::fromLatin1(ratingNames[rating])},
@@ -174,7 +176,8 @@ std::optional<ReportPageMapping> mapReportPage(int resolution, const QRectF& pri
 }
 
 QString reportTitle(const Game& game) {
-    return QStringLiteral("Bricktowers \u2013 level %1").arg(game.level);
+    const QString title = QStringLiteral("Bricktowers \u2013 level %1").arg(game.level);
+    return game.deal == 0 ? title : title + QStringLiteral(", deal %1").arg(game.deal);
 }
 
 ReportResult printReport(QPrinter& printer, const Game& game, double ticksPerMicrosecond,

@@ -22,7 +22,7 @@ inline constexpr int kReportPageHeight = 3400;  // the credit line ends at 3345
 QString defaultCreditLine();
 
 // The document's title, which a PDF keeps as its Title and a printer's queue shows as the job:
-// "Bricktowers – level 3".
+// "Bricktowers – level 3", for a deal "Bricktowers – level 5, deal 1234567".
 QString reportTitle(const Game& game);
 
 // Everything the page shows, gathered before the print job starts.

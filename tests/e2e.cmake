@@ -20,4 +20,8 @@ if(TARGET bricktowers)
     add_test(NAME e2e_a11y COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_a11y.sh
                                         $<TARGET_FILE:bricktowers>)
     set_tests_properties(e2e_a11y PROPERTIES TIMEOUT 150)
+    # A deal chosen by number in the deal window, solved by keys with the solver tool's line.
+    add_test(NAME e2e_deal COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_deal.sh
+                                        $<TARGET_FILE:bricktowers>)
+    set_tests_properties(e2e_deal PROPERTIES TIMEOUT 240)
 endif()

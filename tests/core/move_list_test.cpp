@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "core/level_setup.h"
 #include "core/redo_list.h"
 #include "game_fixture.h"
 
@@ -291,6 +292,20 @@ TEST(RedoList, GivesTakenBackMovesUntilTheGameGoesElsewhere) {
     EXPECT_FALSE(redo.next(g));
     redo.forget();
     EXPECT_EQ(redo.size(), 0);
+}
+
+// A deal of the same level, back at move 1 where a take-back left the list: nothing to redo there.
+TEST(RedoList, HoldsOnlyOnTheStartItWasLeftOn) {
+    Game g = test::newGame(1);
+    NullView view;
+    const Move first = parseMoves("1-3-2").moves[0];
+    ASSERT_EQ(checkPlayerMove(g, first.src, first.dst, first.count), MoveRule::ok);
+    commitPlayerMove(g, first.src, first.dst, first.count);
+    RedoList redo;
+    takeBackInto(g, redo);
+    EXPECT_TRUE(redo.next(g));
+    setUpLevel(g, view, 1, 5);
+    EXPECT_FALSE(redo.next(g));
 }
 
 }  // namespace

@@ -291,6 +291,7 @@ class PuzzleReportTest : public QObject {
 
     void emptyGamePrintsData_data();
     void emptyGamePrintsData();
+    void dealNamedInTheLevelRow();
     void movesListColumnsAndLinks();
     void titleNamesTheGame_data();
     void titleNamesTheGame();
@@ -509,15 +510,19 @@ void PuzzleReportTest::emptyGamePrintsData() {
 
 void PuzzleReportTest::titleNamesTheGame_data() {
     QTest::addColumn<int>("level");
+    QTest::addColumn<uint>("deal");
     QTest::addColumn<QString>("title");
-    QTest::newRow("level 3") << 3 << QStringLiteral("Bricktowers \u2013 level 3");
-    QTest::newRow("level 7") << 7 << QStringLiteral("Bricktowers \u2013 level 7");
+    QTest::newRow("level 3") << 3 << 0u << QStringLiteral("Bricktowers \u2013 level 3");
+    QTest::newRow("level 7") << 7 << 0u << QStringLiteral("Bricktowers \u2013 level 7");
+    QTest::newRow("deal 5-1234567")
+        << 5 << 1234567u << QStringLiteral("Bricktowers \u2013 level 5, deal 1234567");
 }
 
 // The PDF's document information names the game; a second job on the same printer names its
 // own game, not the first one's.
 void PuzzleReportTest::titleNamesTheGame() {
     QFETCH(int, level);
+    QFETCH(uint, deal);
     QFETCH(QString, title);
     const auto printer = pdfPrinter(path(QStringLiteral("first.pdf")), 300);
     QCOMPARE(print(*printer, reportGame(0)).result, bt::ReportResult::printed);
@@ -525,9 +530,23 @@ void PuzzleReportTest::titleNamesTheGame() {
     printer->setOutputFileName(file);
     bt::Game game = reportGame(0);
     game.level = static_cast<uint8_t>(level);
+    game.deal = deal;
     bt::buildMoveTable(game);
     QCOMPARE(print(*printer, game).result, bt::ReportResult::printed);
     QCOMPARE(pdfTitle(file), title);
+}
+
+// A deal's report names the deal beside the level; a level's own start keeps the level alone.
+void PuzzleReportTest::dealNamedInTheLevelRow() {
+    const QString file = path(QStringLiteral("deal.pdf"));
+    const auto printer = pdfPrinter(file, 300);
+    bt::Game game = reportGame(0);
+    game.deal = 1234567;
+    QCOMPARE(print(*printer, game).result, bt::ReportResult::printed);
+    const std::vector<Word> words = pdfWords(file, unitsPerPoint);
+    QCOMPARE(textAt(words, 150, 270, 500), QStringLiteral("level"));
+    QCOMPARE(textAt(words, 500, 270, 2400), QStringLiteral("3, deal 1234567"));
+    QCOMPARE(textAt(words, 500, 320, 2400), QStringLiteral("32"));
 }
 
 void PuzzleReportTest::movesListColumnsAndLinks() {

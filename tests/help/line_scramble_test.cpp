@@ -75,10 +75,10 @@ TEST(ShippedHelpStore, HoldsEveryLineOfTheHelpTextInStoredForm) {
     text << in.rdbuf();
     const bt::HelpSource source = bt::readHelpSource(text.str());
     ASSERT_EQ(source.error, "");
-    ASSERT_EQ(source.lines.size(), 175u);  // seven full pages
+    ASSERT_EQ(source.lines.size(), 200u);  // eight full pages
 
     const bt::ShippedHelpStore store;
-    ASSERT_EQ(store.lineCount(), 175);
+    ASSERT_EQ(store.lineCount(), 200);
     for (int i = 0; i < store.lineCount(); ++i) {
         const std::string& plain = source.lines[static_cast<size_t>(i)];
         EXPECT_EQ(store.line(i).size(), 2 * plain.size()) << "line " << i + 1;

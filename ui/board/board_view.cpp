@@ -152,9 +152,9 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
     mouseReleasedAt(p.x(), p.y());
 }
 
-void setUpLevel(Game& g, BoardView& board, GameView& view, int level) {
+void setUpLevel(Game& g, BoardView& board, GameView& view, int level, uint32_t deal) {
     board.drawBoard(level);
-    bt::setUpLevel(g, view, level);
+    bt::setUpLevel(g, view, level, deal);
 }
 
 // Playing with the keys: blocks held without the mouse, and moves that fly.

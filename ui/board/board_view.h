@@ -147,8 +147,8 @@ class BoardView : public QWidget {
 };
 
 // A fresh game of `level` on the board, as a level change leaves it: the empty board drawn, the
-// move table built, the start position set and drawn, the moves limit at its upper end.
-// Bringing the picture to the screen is left to the caller.
-void setUpLevel(Game& g, BoardView& board, GameView& view, int level);
+// move table built, the start position (the level's own, or deal `deal`) set and drawn, the
+// moves limit at its upper end. Bringing the picture to the screen is left to the caller.
+void setUpLevel(Game& g, BoardView& board, GameView& view, int level, uint32_t deal = 0);
 
 }  // namespace bt

@@ -248,6 +248,12 @@ void ButtonGrid::selectButton(std::uint8_t index) {
     releaseGroup(index);
 }
 
+void ButtonGrid::releaseButton(std::uint8_t index) {
+    if (buttonState(index) != ButtonState::down) return;
+    setStatus(index, ButtonState::flat);
+    drawButton(index, ButtonState::flat);
+}
+
 // C++ division truncates, so the remainders carry the sign of the dividend: a position left of
 // or above the grid gives mx or my <= 0 and fails the edge test.
 std::uint8_t ButtonGrid::hitTest(int x, int y) const {

@@ -61,6 +61,8 @@ class ButtonGrid : public QWidget {
     // press it. It starts on the down button whenever the focus arrives; kNoButton before that.
     std::uint8_t focusButton() const { return focusButton_; }
     void pressFocusButton() { pressButton(focusButton_); }
+    // Makes a down button flat without signalling buttonChanged: its group then has none down.
+    void releaseButton(std::uint8_t index);
     // The button's rectangle in control coordinates; QRect::right() and bottom() are the last
     // pixels covered.
     QRect buttonRect(std::uint8_t index) const;

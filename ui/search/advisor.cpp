@@ -180,7 +180,8 @@ AdvisorAnswer Advisor::work(const Question& q) {
 }
 
 bool AdvisorAnswer::isAbout(const Game& g) const {
-    if (asked.level != g.level || asked.maxMoves != g.maxMoves || asked.moveNr != g.moveNr)
+    if (asked.level != g.level || asked.deal != g.deal || asked.maxMoves != g.maxMoves ||
+        asked.moveNr != g.moveNr)
         return false;
     for (int i = 1; i < g.moveNr; ++i)
         if (asked.moveList[i].moveIndex != g.moveList[i].moveIndex) return false;

@@ -49,7 +49,7 @@ struct AdvisorAnswer {
     // lost position and for a stuck check.
     std::string text;
 
-    // The answer is about `g`: the same level, limit and moves up to the position shown.
+    // The answer is about `g`: the same start, limit and moves up to the position shown.
     bool isAbout(const Game& g) const;
 };
 

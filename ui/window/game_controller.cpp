@@ -8,11 +8,12 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QToolButton>
 
 #include "core/cycle_timer.h"
+#include "core/deal.h"
 #include "core/move_list.h"
-#include "core/proven_minimum.h"
 #include "core/puzzle.h"
 #include "core/rating.h"
 #include "core/search_text.h"
@@ -24,7 +25,10 @@
 #include "ui/records/record_keeper.h"
 #include "ui/records/record_notice.h"
 #include "ui/search/advisor.h"
+#include "ui/search/par_prover.h"
+#include "ui/window/deal_dialog.h"
 #include "ui/window/message_line.h"
+#include "ui/window/par_line.h"
 #include "ui/window/window_layout.h"
 #include "ui/window/window_messages.h"
 
@@ -43,6 +47,8 @@ GameController::GameController(Session& session, const WindowControls& controls,
       records_(&records),
       recordNotice_(&recordNotice),
       advisor_(std::make_unique<Advisor>()),
+      par_(std::make_unique<ParProver>()),
+      parLine_(new ParLine(&form, recordNotice)),
       modeButtons_(controls.modeButtons),
       levelButtons_(controls.levelButtons),
       movesLimitText_(controls.movesLimitText),
@@ -58,6 +64,10 @@ GameController::GameController(Session& session, const WindowControls& controls,
       goButton_(controls.goButton) {
     connect(advisor_.get(), &Advisor::answered, this, &GameController::adviceAnswered);
     connect(board_, &BoardView::flightLanded, this, &GameController::playTypedAhead);
+    connect(par_.get(), &ParProver::progressed, this, &GameController::onParProgressed);
+    // The proof waits while the game's own search or the shortest line has the cores.
+    connect(&driver, &SearchDriver::goCaptionChanged, this,
+            [this] { par_->setPaused(driver_->running()); });
 }
 
 GameController::~GameController() = default;
@@ -91,6 +101,8 @@ void GameController::startUp() {
     session_.gameMode = GameMode::select;
     applyModeToBoard();
     setUpLevel(session_.game, *board_, *screenView_, 1);
+    par_->prove(1, 0);
+    records_->setPar(par_->par());
     session_.game.ratingItem = 0;
     ratingButtons_->button(0)->setChecked(true);
     setRatingExponent(session_.game);
@@ -134,6 +146,7 @@ void GameController::onModeButtonChanged(uint8_t index, ButtonState status) {
     leaveMode(mode);
     session_.gameMode = mode;
     applyModeToBoard();
+    showPar();
     if (status != ButtonState::down) return;
     switch (mode) {
         case GameMode::play:
@@ -198,12 +211,14 @@ void GameController::releaseSearchMemory() {
     advisor_->releaseMemory();
 }
 
-void GameController::chooseLevel(int level) {
+void GameController::chooseLevel(int level, uint32_t deal) {
     releaseSearchMemory();
     records_->newGame();
     recordNotice_->say({});
-    setUpLevel(session_.game, *board_, *screenView_, level);
+    setUpLevel(session_.game, *board_, *screenView_, level, deal);
     board_->showWholeBoard();
+    par_->prove(level, deal);
+    records_->setPar(par_->par());
 }
 
 void GameController::applyLoadedGame(const Game& loaded) {
@@ -232,8 +247,11 @@ void GameController::applyLoadedGame(const Game& loaded) {
     session_.gameMode = GameMode::replay;
     applyModeToBoard();
     modeButtons_->selectButton(modeButton(GameMode::replay));
-    levelButtons_->selectButton(static_cast<uint8_t>(g.level - 1));
+    selectLevelButton(g);
     enterReplayMode();
+    par_->prove(g.level, g.deal);
+    records_->setPar(par_->par());
+    showPar();
 }
 
 void GameController::onResetClicked() {
@@ -251,6 +269,7 @@ void GameController::onResetClicked() {
         messageLine_->dropAdvice(kMsgPlayMode);
         clearMoveList(g, *screenView_);
         records_->newGame();
+        records_->setPar(par_->par());
         recordNotice_->say({});
     }
     if (session_.gameMode == GameMode::replay) movesPanel_->showMoveList();
@@ -297,6 +316,12 @@ bool GameController::keyTyped(int typed, Qt::KeyboardModifiers modifiers) {
             break;
         case KeyAction::stepForward:
             stepForward(session_.game, *screenView_);
+            break;
+        case KeyAction::newDeal:
+            dealAtRandom();
+            break;
+        case KeyAction::chooseDeal:
+            openDealDialog();
             break;
     }
     return true;
@@ -348,10 +373,10 @@ void GameController::askForHint() {
     advisor_->askHint(session_.game, provenStartMinimum());
 }
 
-// A level's own start: its minimum, once proven. A hint's line that reaches it is shortest.
+// The fewest moves of the game's start, once proven: a level's from the table of minima, a
+// deal's from its proof. A hint's line that reaches it is shortest.
 std::optional<int> GameController::provenStartMinimum() const {
-    const LevelMinimum m = levelMinimum(session_.game.level);
-    return m.proven() ? std::optional<int>(m.bestLine) : std::nullopt;
+    return par_->par();
 }
 
 // Only with "warn when stuck": the answer comes when it is ready, and says something only when
@@ -407,6 +432,7 @@ void GameController::recordMove() {
     if (session_.gameMode != GameMode::play) return;
     recordNotice_->say(records_->playerMoved(session_.game, QDate::currentDate(),
                                              QDateTime::currentDateTimeUtc().date()));
+    if (!recordNotice_->isHidden()) showPar();  // the best it shows when the notice goes
 }
 
 // A snapshot of a running search becomes the game the window shows, until the search hands
@@ -416,6 +442,53 @@ void GameController::showGame(const Game& game) {
     redrawStacks(session_.game, *screenView_);
     board_->showWholeBoard();
     movesPanel_->showMoveList();
+}
+
+// As a level button does, but the deal is played at once: the play mode follows.
+void GameController::chooseDeal(int level, uint32_t deal) {
+    const GameMode mode = session_.gameMode;
+    if ((mode != GameMode::select && mode != GameMode::play) || session_.animating) return;
+    // Entering play first lets go of a drag or a flight before the board changes.
+    modeButtons_->selectButton(modeButton(GameMode::play));
+    onModeButtonChanged(modeButton(GameMode::play), ButtonState::down);
+    chooseLevel(level, deal);
+    selectLevelButton(session_.game);
+}
+
+void GameController::dealAtRandom() {
+    chooseDeal(session_.game.level, QRandomGenerator::global()->bounded(kMaxDeal) + 1);
+}
+
+void GameController::openDealDialog() {
+    const Game& g = session_.game;
+    auto* dialog = new DealDialog(&form_, g.level, g.deal, QDateTime::currentDateTimeUtc().date());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &DealDialog::dealChosen, this, &GameController::chooseDeal);
+    dialog->open();
+}
+
+// A level's own start has its button down; a deal has none down, so that the level's button
+// brings the level's own start back.
+void GameController::selectLevelButton(const Game& g) {
+    const auto button = static_cast<uint8_t>(g.level - 1);
+    levelButtons_->selectButton(button);
+    if (g.deal != 0) levelButtons_->releaseButton(button);
+}
+
+// A deal's proof went on: its par counts for the records once proven, and the line shows it.
+void GameController::onParProgressed() {
+    records_->setPar(par_->par());
+    showPar();
+}
+
+// The deal on the board, and in play the level's fewest moves with the player's best.
+void GameController::showPar() {
+    const ParProgress& par = par_->progress();
+    std::optional<int> best;
+    if (par.deal == 0 && session_.gameMode == GameMode::play)
+        if (const std::optional<Records> records = records_->book().read())
+            if (const std::optional<Record>& r = (*records)[par.level]) best = r->moves;
+    parLine_->say(parLineText(par, session_.gameMode == GameMode::play, best));
 }
 
 }  // namespace bt

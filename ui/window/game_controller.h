@@ -27,6 +27,8 @@ class BoardView;
 class MessageLine;
 class MovesLimitSelector;
 class MovesPanel;
+class ParLine;
+class ParProver;
 class RecordKeeper;
 class RecordNotice;
 class ScreenView;
@@ -52,8 +54,11 @@ class GameController : public QObject {
 
     // A mode button went down.
     void onModeButtonChanged(uint8_t index, ButtonState status);
-    // A level button's choice, also of the level already shown: a fresh game of `level`.
-    void chooseLevel(int level);
+    // A level button's choice, also of the level already shown: a fresh game of `level`, from
+    // its own start or from deal `deal`.
+    void chooseLevel(int level, uint32_t deal = 0);
+    // A fresh game of deal `deal` of `level`, played at once; only in the select and play modes.
+    void chooseDeal(int level, uint32_t deal);
     // A game read from a puzzle file becomes the game, shown in the replay mode. The controls
     // keep the enabled state of the mode the window was in.
     void applyLoadedGame(const Game& loaded);
@@ -86,6 +91,8 @@ class GameController : public QObject {
     void showGame(const Game& game);
 
     Advisor& advisor() { return *advisor_; }
+    // The fewest moves of the game's start, proven in the background.
+    ParProver& parProver() { return *par_; }
 
   signals:
     void recordsRequested();
@@ -104,6 +111,12 @@ class GameController : public QObject {
     // The fewest moves the game's start is proven to need, when known.
     std::optional<int> provenStartMinimum() const;
     void askIfStuck();
+    // Deals: N, D and the par line under the check boxes.
+    void dealAtRandom();
+    void openDealDialog();
+    void onParProgressed();
+    void showPar();
+    void selectLevelButton(const Game& g);
     void adviceAnswered(const AdvisorAnswer& answer);
     // The player's records.
     void recordMove();
@@ -119,6 +132,8 @@ class GameController : public QObject {
     RecordNotice* recordNotice_;
     std::unique_ptr<Advisor> advisor_;
     TypeAhead typeAhead_;
+    std::unique_ptr<ParProver> par_;
+    ParLine* parLine_;
 
     ButtonGrid* modeButtons_;
     ButtonGrid* levelButtons_;

@@ -20,9 +20,14 @@ PlayKey playKey(int key, Qt::KeyboardModifiers modifiers) {
 // What a typed key asks for. A take-back or a replay step during a drag is the board's to
 // settle: a flight puts dragged blocks back in their slot before it starts. In the select mode
 // only backspace, digits and letters pass on to the controls. `typed` is the character typed
-// (8 backspace, 32 space).
+// (8 backspace, 32 space). N and D choose a deal where a level may be chosen or a game is
+// played; never while a search holds the game or while it is replayed.
 KeyAction keyAction(GameMode mode, int typed, Qt::KeyboardModifiers) {
     if (typed == 'r' || typed == 'R') return KeyAction::showRecords;
+    if (mode == GameMode::select || mode == GameMode::play) {
+        if (typed == 'n' || typed == 'N') return KeyAction::newDeal;
+        if (typed == 'd' || typed == 'D') return KeyAction::chooseDeal;
+    }
     switch (mode) {
         case GameMode::play:
             if (typed == 8) return KeyAction::takeBack;

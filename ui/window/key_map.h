@@ -18,6 +18,8 @@ enum class KeyAction : uint8_t {
     hint,
     stepBack,  // the replay mode's
     stepForward,
+    newDeal,     // a random deal of the level's size
+    chooseDeal,  // the deal dialog
 };
 
 // A key pressed for keyboard play, read before the character it types.

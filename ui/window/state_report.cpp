@@ -41,6 +41,8 @@ std::string StateReport::snapshot() {
     std::string s = "message: " + messageLabel->text().toStdString() + '\n';
     s += "mode: " + std::to_string(static_cast<int>(form_.session().gameMode)) + '\n';
     s += "level: " + std::to_string(g.level) + '\n';
+    s += "deal: " + std::to_string(g.level) + '-' + std::to_string(g.deal) + '\n';
+    s += "stacks: " + formatStacks(g) + '\n';
     s += "moveNr: " + std::to_string(g.moveNr) + '\n';
     s += "lastMove: " + std::to_string(g.lastMove) + '\n';
     s += "searchState: " + std::to_string(static_cast<int>(form_.driver().searchState())) + '\n';
