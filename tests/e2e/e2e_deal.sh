@@ -3,7 +3,7 @@
 # A deal chosen by number in the deal window (key D) and solved with the keys alone on the real
 # program, on a virtual X display: the board shows the deal the solver tool deals, and a
 # shortest line from the tool, typed as digits, solves it. After a restart the program starts
-# again from level 1's own start.
+# again from level 1's own start, and the deal's statistics are still in the settings file.
 # Usage: e2e_deal.sh path/to/bricktowers [RATIO]
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -67,5 +67,15 @@ app_pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Bricktowers-Puzzle$' | head -n 1) ||
     fail "the window did not appear after the restart"
 wait_state 30 mode=3 level=1 moveNr=1 deal=1-0
+
+# --- The statistics of the deal solved by hand, kept across the restart.
+settings=$XDG_CONFIG_HOME/bricktowers/Bricktowers.ini
+[[ -f $settings ]] || fail "no settings file at $settings"
+for entry in "level$deal_level\\played=1" "level$deal_level\\solved=1" \
+    "best\\$deal_level-$deal_number=${#line[@]}"; do
+    grep -qxF "$entry" "$settings" || fail "the settings file lacks \"$entry\": $(cat "$settings")"
+done
+! grep -q "^level$deal_level\\\\moves=" "$settings" || fail "the deal's solve was kept as a level record"
+echo "ok: the deal's statistics read back after the restart, and no level record from it"
 
 pass
