@@ -61,10 +61,15 @@ void BM_DealSurvey(benchmark::State& state) {
                     break;
                 case bt::ShortestOutcome::shortest:
                     fewest.push_back(search->line().length);
+                    // The larger sizes' proofs one by one, so that a long run can be read as it
+                    // goes.
+                    if (level >= 5)
+                        std::printf("deal %d-%u: fewest %d, proven in %.0f ms\n", level, deal,
+                                    search->line().length, took.count());
                     break;
                 default:
                     ++unproven;
-                    std::printf("deal %u-%u not proven: at least %d, best known %d\n", level, deal,
+                    std::printf("deal %d-%u not proven: at least %d, best known %d\n", level, deal,
                                 search->lowerBound(), search->line().length);
                     break;
             }
@@ -94,6 +99,7 @@ BENCHMARK(BM_DealSurvey)
     ->Args({4, 100, 60})
     ->Args({5, 100, 60})
     ->Args({6, 20, 300})
+    ->Args({6, 5, 300})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
