@@ -11,17 +11,6 @@ solver=$(dirname "$program")/bricktowers-solve
 [[ -x $solver ]] || fail "no solver tool beside the program: $solver"
 deal_level=3 deal_number=1234
 
-# key_move SRC-DST-COUNT: the source's digit once for one block, twice for two, then the
-# destination's digit; the blocks fly there.
-key_move() {
-    local src dst count
-    IFS=- read -r src dst count <<<"$1"
-    press_key "$src"
-    ((count == 1)) || press_key "$src"
-    press_key "$dst"
-    apply_move "$1"
-}
-
 wait_state 30 mode=3 level=1 moveNr=1 deal=1-0 "stacks=23 13 12"
 out=$("$solver" --level "$deal_level" --deal "$deal_number" --shortest --memory 64) ||
     fail "solver: $out"

@@ -8,17 +8,6 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 records_file=$XDG_CONFIG_HOME/bricktowers/Bricktowers.ini
 
-# key_move SRC-DST-COUNT: the source's digit once for one block, twice for two, then the
-# destination's digit; the blocks fly there.
-key_move() {
-    local src dst count
-    IFS=- read -r src dst count <<<"$1"
-    press_key "$src"
-    ((count == 1)) || press_key "$src"
-    press_key "$dst"
-    apply_move "$1"
-}
-
 wait_state 30 mode=3 level=1 moveNr=1
 use_level 1
 start_position

@@ -261,6 +261,16 @@ apply_move() {
     stack[dst]="${onto[*]} ${from[*]:n-count}"
     stack[src]="${from[*]:0:n-count}"
 }
+# key_move SRC-DST-COUNT: the source's digit once for one block, twice for two, then the
+# destination's digit; the blocks fly there.
+key_move() {
+    local src dst count
+    IFS=- read -r src dst count <<<"$1"
+    press_key "$src"
+    ((count == 1)) || press_key "$src"
+    press_key "$dst"
+    apply_move "$1"
+}
 solved() {
     local s c
     local -a blocks
