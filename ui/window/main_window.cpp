@@ -123,17 +123,13 @@ void MainWindow::connectCommandButtons() {
             [game](uint8_t n, ButtonState s) { game->onModeButtonChanged(n, s); });
     connect(c.levelButtons, &ButtonGrid::buttonChanged, game,
             [game](uint8_t n) { game->chooseLevel(n + 1); });
-    // Direct: the caption goes onto the canvas while the grid paints.
     ButtonGrid* modes = c.modeButtons;
-    connect(
-        modes, &ButtonGrid::captionPainting, this,
-        [modes](uint8_t n, ButtonState s) { paintModeCaption(*modes, n, s); },
-        Qt::DirectConnection);
+    const QColor modeText = modes->palette().color(QPalette::WindowText);
+    for (uint8_t n = 0; n < std::size(kModeCaptions); ++n)
+        modes->setCaption(n, modeCaption(n, modeText));
     ButtonGrid* levels = c.levelButtons;
-    connect(
-        levels, &ButtonGrid::captionPainting, this,
-        [levels](uint8_t n, ButtonState s) { paintLevelCaption(*levels, n, s); },
-        Qt::DirectConnection);
+    for (uint8_t n = 0; n < levels->columns() * levels->rows(); ++n)
+        levels->setCaption(n, levelCaption(n));
     connect(game, &GameController::recordsRequested, this, &MainWindow::showRecords);
 }
 
