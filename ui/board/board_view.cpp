@@ -31,13 +31,31 @@ BoardView::BoardView(Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
       canvas_(kGameboxWidth, kGameboxHeight, renderScale(devicePixelRatioF())),
-      drag_(*this, session),
       flight_(canvas_, session),
+      drag_(*this, *this, flight_.flight(), session),
       blink_(*this, session) {
     setFixedSize(kGameboxWidth, kGameboxHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     connect(&flight_.timer(), &QTimer::timeout, this, [this] { onFlightTimer(); });
+}
+
+// A press ends a blink; a drop is announced before the screen is brought up to date, a refused
+// one flies home first.
+void BoardView::handleBoardMouse(MouseEventKind event, int x, int y) {
+    if (event == MouseEventKind::pressed) blink_.end();
+    switch (drag_.handleMouse(event, x, y)) {
+        case DragOutcome::none:
+            return;
+        case DragOutcome::dropped:
+            emit playerMoved();
+            break;
+        case DragOutcome::refused:
+            flight_.startReturn();
+            break;
+    }
+    flushBoard();
+    flushView();
 }
 
 void BoardView::blink(int stack, int count) {

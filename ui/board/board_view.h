@@ -18,8 +18,9 @@
 namespace bt {
 
 // The box owns the drag, the flight, the blink and the key selection and drives them: it ends
-// a blink and a held drag when a flight starts, and draws what a flight's ticks leave. The
-// blink draws through it as a BoardSurface, the key selection plays on it as a KeyPlayBoard,
+// a blink on a press and when a flight starts, ends a held drag when a flight starts, flies a
+// refused drop home, and draws what a flight's ticks leave. The drag and the blink draw through
+// it as a BoardSurface, the key selection plays on it as a KeyPlayBoard,
 // and it paints what they leave in the view layer.
 class BoardView : public QWidget, public BoardSurface, public KeyPlayBoard {
     Q_OBJECT
@@ -57,7 +58,7 @@ class BoardView : public QWidget, public BoardSurface, public KeyPlayBoard {
     void mouseMovedTo(int x, int y);
     void mouseReleasedAt(int x, int y);
     // The drag's state machine: one mouse event at a point of the board.
-    void handleBoardMouse(MouseEventKind event, int x, int y) { drag_.handleMouse(event, x, y); }
+    void handleBoardMouse(MouseEventKind event, int x, int y);
 
     std::optional<Slot> hitTest(int x, int y) const { return drag_.hitTest(x, y); }
     bool canLift(int stack, int row) const override { return drag_.canLift(stack, row); }
@@ -137,17 +138,13 @@ class BoardView : public QWidget, public BoardSurface, public KeyPlayBoard {
     // The flight is over: the drag ends and the blocks are drawn where they landed.
     void landFlight();
 
-    // A drag reaches its siblings through the box: a lift ends a blink, a refused drop flies
-    // home.
-    friend class BoardDrag;
-
     Session& session_;
     BoardCanvas canvas_;
     CopyStats viewCopies_;
     bool takesInput_ = false;
 
-    BoardDrag drag_;
     BoardFlight flight_;
+    BoardDrag drag_;  // holds the flight's blocks
     BoardBlink blink_;
     KeySelection keys_{*this, session_};
     QString toldStacks_[kMaxStacks + 1];
