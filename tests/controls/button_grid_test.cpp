@@ -78,7 +78,7 @@ struct Logged {
         btn = new ButtonGrid(&parent);
         btn->setRows(std::uint8_t(rows));
         btn->setColumns(std::uint8_t(columns));
-        QObject::connect(btn, &ButtonGrid::captionPainting, [this](std::uint8_t n, ButtonState s) {
+        QObject::connect(btn, &ButtonGrid::buttonDrawn, [this](std::uint8_t n, ButtonState s) {
             log << QString("paint %1 %2").arg(n).arg(statusName(s));
         });
         QObject::connect(
@@ -119,7 +119,7 @@ class ButtonGridTest : public QObject {
     void arrowsMoveTheKeyboardButton();
     void keysPressAsAClickDoes();
     void invalidationRunsPaintOnce();
-    void canvasDuringPaintHandler();
+    void captionsAreDrawnFromData();
     void ringPixels_data();
     void ringPixels();
     void framePixels_data();
@@ -228,7 +228,7 @@ void ButtonGridTest::rowsResetTheRecords() {
     QCOMPARE(f.w().buttonState(3), ButtonState::down);
     f.w().setRows(1);
     for (int n = 0; n <= kNoButton; ++n) {
-        QCOMPARE(f.w().buttonRecord(std::uint8_t(n)), n < 2 ? 80 : 0);
+        QCOMPARE(f.w().buttonRecord(std::uint8_t(n)), n < 2 ? 64 : 0);
     }
     f.log.clear();
     f.w().selectButton(3);
@@ -493,35 +493,40 @@ void ButtonGridTest::invalidationRunsPaintOnce() {
     QVERIFY(f.log.isEmpty());
 }
 
-void ButtonGridTest::canvasDuringPaintHandler() {
+namespace {
+
+int countInRect(const QImage& image, const QRect& r, QRgb color) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) == color;
+    return n;
+}
+
+}  // namespace
+
+// A caption goes onto its own button only, bold while down, in its disabled colour while the
+// control is disabled; its text's background is the face.
+void ButtonGridTest::captionsAreDrawnFromData() {
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
     ButtonGrid w;
     QFont font = w.font();
-    font.setPixelSize(23);
-    w.setFont(font);
-    QList<QRgb> brushes;
-    QList<int> pixelSizes;
-    ButtonGrid* sender = &w;
-    QObject::connect(&w, &ButtonGrid::captionPainting, [&](std::uint8_t n, ButtonState) {
-        QPainter& c = sender->painter();
-        QVERIFY(c.isActive());
-        QCOMPARE(c.backgroundMode(), Qt::OpaqueMode);
-        QCOMPARE(c.background().color(), c.brush().color());
-        brushes << c.brush().color().rgb();
-        pixelSizes << c.font().pixelSize();
-        QFont f = c.font();
-        f.setPixelSize(18);
-        c.setFont(f);
-        c.fillRect(sender->buttonRect(n).center().x(), sender->buttonRect(n).center().y(), 1, 1,
-                   c.pen().color());
-    });
-    w.selectButton(1);
+    font.setPixelSize(20);
+    w.setCaption(1, {QStringLiteral("W"), font, QColor(red), QColor(green)});
     w.repaintAll();
-    QVERIFY(!w.painter().isActive());
-    QCOMPARE(brushes, (QList<QRgb>{downFace, face, downFace, face, face}));
-    QCOMPARE(pixelSizes, (QList<int>{23, 18, 18, 18, 18}));
-    const QPoint c = w.buttonRect(3).center();
-    QCOMPARE(w.canvasImage().pixel(c), w.palette().color(QPalette::WindowText).rgb());
-    QCOMPARE(w.canvasImage().pixel(c + QPoint(1, 0)), face);
+    const QImage& image = w.canvasImage();
+    const QRect whole = image.rect();
+    const int flatInk = countInRect(image, w.buttonRect(1), red);
+    QVERIFY(flatInk > 10);
+    QCOMPARE(countInRect(image, whole, red), flatInk);
+    w.selectButton(1);
+    const int boldInk = countInRect(image, w.buttonRect(1), red);
+    QVERIFY(boldInk > flatInk);
+    QCOMPARE(countInRect(image, w.buttonRect(1), face), 0);
+    w.setEnabled(false);
+    w.repaintAll();
+    QCOMPARE(countInRect(image, whole, red), 0);
+    QCOMPARE(countInRect(image, w.buttonRect(1), green), boldInk);
 }
 
 // Button 0 of a 2 x 2 grid with edge 2 at (10, 10)-(50, 40), in the status the column names.

@@ -2,18 +2,16 @@
 #include "ui/board/board_blink.h"
 
 #include "core/game_state.h"
-#include "ui/board/board_view.h"
 
 namespace bt {
 
-BoardBlink::BoardBlink(BoardView& board, Session& session) : board_(board), session_(session) {
+BoardBlink::BoardBlink(BoardSurface& board, Session& session) : board_(board), session_(session) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { end(); });
 }
 
 void BoardBlink::start(int stack, int count) {
     end();
-    if (session_.animating || board_.dragState() != DragState::idle) return;
     const Stack& st = session_.game.stacks[stack];
     if (count < 1 || count > st.height) return;
     stack_ = stack;

@@ -3,27 +3,26 @@
 
 #include <QTimer>
 
+#include "ui/board/board_surface.h"
 #include "ui/session/session.h"
 
 namespace bt {
 
-class BoardView;
-
+// Driven by the board, which starts it only while no blocks are held or in the air.
 class BoardBlink {
   public:
     static constexpr int kBlinkMs = 400;
 
-    BoardBlink(BoardView& board, Session& session);
+    BoardBlink(BoardSurface& board, Session& session);
 
     // The top `count` blocks of `stack` vanish until the timer or end() brings them back.
-    // Nothing while blocks are held or in the air.
     void start(int stack, int count);
     // The slots show what the stack holds now, whatever happened to it meanwhile.
     void end();
     bool blinking() const { return count_ != 0; }
 
   private:
-    BoardView& board_;
+    BoardSurface& board_;
     Session& session_;
     QTimer timer_;
     int stack_ = 0;

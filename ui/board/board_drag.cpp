@@ -2,14 +2,15 @@
 #include "ui/board/board_drag.h"
 
 #include <QCursor>
+#include <QWidget>
 #include <cstdlib>
 
 #include "core/move_list.h"
-#include "ui/board/board_view.h"
 
 namespace bt {
 
-BoardDrag::BoardDrag(BoardView& board, Session& session) : board_(board), session_(session) {}
+BoardDrag::BoardDrag(BoardSurface& board, QWidget& widget, Flight& flight, Session& session)
+    : board_(board), widget_(widget), flight_(flight), session_(session) {}
 
 std::optional<Slot> BoardDrag::hitTest(int x, int y) const {
     const BoardCanvas& canvas = board_.canvas();
@@ -42,7 +43,8 @@ bool BoardDrag::findDropStack(Flight& flight) const {
         slotCentre({flight.x, flight.y, flight.x + kSlotWidth, flight.y + kSlotHeight});
     const auto hit = hitTest(centre.x(), centre.y());
     if (!hit) return false;
-    if (std::abs(flight.x - board_.blockRect(hit->stack, hit->row).left) > 20) return false;
+    if (std::abs(flight.x - board_.canvas().blockRect(hit->stack, hit->row).left) > 20)
+        return false;
     flight.dstStack = static_cast<uint8_t>(hit->stack);
     return true;
 }
@@ -55,21 +57,21 @@ bool BoardDrag::canDrop(const Flight& flight) const {
 }
 
 bool BoardDrag::hoverTest(int x, int y) {
-    Flight& flight = board_.flight_.flight();
+    Flight& flight = flight_;
     const auto hit = hitTest(x, y);
     if (hit && canLift(hit->stack, hit->row)) {
-        board_.setCursor(Qt::PointingHandCursor);
+        widget_.setCursor(Qt::PointingHandCursor);
         flight.srcStack = static_cast<uint8_t>(hit->stack);
         flight.srcRow = static_cast<uint8_t>(hit->row);
         return true;
     }
-    board_.setCursor(Qt::ArrowCursor);
+    widget_.setCursor(Qt::ArrowCursor);
     flight.srcStack = 0;
     return false;
 }
 
-void BoardDrag::handleMouse(MouseEventKind event, int x, int y) {
-    Flight& flight = board_.flight_.flight();
+DragOutcome BoardDrag::handleMouse(MouseEventKind event, int x, int y) {
+    Flight& flight = flight_;
     switch (event) {
         case MouseEventKind::moved:
             if (state_ == DragState::idle) {
@@ -86,33 +88,31 @@ void BoardDrag::handleMouse(MouseEventKind event, int x, int y) {
             }
             break;
         case MouseEventKind::pressed:
-            board_.blink_.end();
             if (state_ == DragState::idle && hoverTest(x, y)) lift(x, y);
             break;
         case MouseEventKind::released:
             if (state_ == DragState::idle) {
-                board_.setCursor(Qt::ArrowCursor);
+                widget_.setCursor(Qt::ArrowCursor);
             } else if (state_ == DragState::dragging) {
-                board_.setCursor(Qt::ArrowCursor);
+                widget_.setCursor(Qt::ArrowCursor);
                 if (findDropStack(flight) && canDrop(flight)) {
                     completeDrop();
-                } else {
-                    state_ = DragState::returning;
-                    board_.flight_.startReturn();
+                    return DragOutcome::dropped;
                 }
-                board_.flushBoard();
-                board_.flushView();
+                state_ = DragState::returning;
+                return DragOutcome::refused;
             }
             break;
         default:
             break;
     }
+    return DragOutcome::none;
 }
 
 void BoardDrag::lift(int x, int y) {
-    Flight& flight = board_.flight_.flight();
+    Flight& flight = flight_;
     state_ = DragState::dragging;
-    const PixelRect slot = board_.blockRect(flight.srcStack, flight.srcRow);
+    const PixelRect slot = board_.canvas().blockRect(flight.srcStack, flight.srcRow);
     flight.x = slot.left;
     flight.y = slot.top;
     const Stack& st = session_.game.stacks[flight.srcStack];
@@ -133,7 +133,7 @@ void BoardDrag::lift(int x, int y) {
 }
 
 void BoardDrag::completeDrop() {
-    const Flight& flight = board_.flight_.flight();
+    const Flight& flight = flight_;
     Game& g = session_.game;
     const int src = flight.srcStack;
     const int dst = flight.dstStack;
@@ -144,7 +144,6 @@ void BoardDrag::completeDrop() {
         board_.drawBlock(dst, h + i, g.stacks[dst].blocks[h + i]);
     }
     state_ = DragState::idle;
-    emit board_.playerMoved();
 }
 
 void BoardDrag::cancelNow() {
@@ -157,11 +156,11 @@ void BoardDrag::cancelNow() {
 // A flight started by a key while the mouse still holds blocks, or a lost pointer grab: the
 // blocks go back unhatched, so that what is drawn next starts from a clean board.
 void BoardDrag::cancel() {
-    const Flight& flight = board_.flight_.flight();
+    const Flight& flight = flight_;
     state_ = DragState::idle;
     board_.drawBlock(flight.srcStack, flight.srcRow, flight.color1);
     if (flight.count == 2) board_.drawBlock(flight.srcStack, flight.srcRow + 1, flight.color2);
-    board_.setCursor(Qt::ArrowCursor);
+    widget_.setCursor(Qt::ArrowCursor);
 }
 
 }  // namespace bt

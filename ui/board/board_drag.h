@@ -5,26 +5,32 @@
 #include <optional>
 
 #include "ui/board/board_geometry.h"
+#include "ui/board/board_surface.h"
 #include "ui/board/flight.h"
 #include "ui/session/session.h"
 
-namespace bt {
+class QWidget;
 
-class BoardView;
+namespace bt {
 
 // The drag's states: nothing held, blocks following the mouse, blocks of a refused drop flying
 // back to their slots, blocks held by the keys (see KeySelection).
 enum class DragState : uint8_t { idle = 0, dragging = 1, returning = 2, keyHeld = 3 };
 enum class MouseEventKind : uint8_t { moved, pressed, released };
+// What a mouse event ended in, for the board to follow up: a drop accepted (the move is on the
+// board and in the move list), or refused (the blocks are to fly back to their slots).
+enum class DragOutcome : uint8_t { none, dropped, refused };
 
-// The drag's state machine. The blocks it holds are the board's flight, so that a refused drop
-// flies back from where the mouse left them.
+// The drag's state machine, driven by the board. The blocks it holds are the board's flight,
+// so that a refused drop flies back from where the mouse left them. It draws through the board's
+// surface and sets the board widget's cursor.
 class BoardDrag {
   public:
-    BoardDrag(BoardView& board, Session& session);
+    BoardDrag(BoardSurface& board, QWidget& widget, Flight& flight, Session& session);
 
-    // One mouse event at a point of the board.
-    void handleMouse(MouseEventKind event, int x, int y);
+    // One mouse event at a point of the board. After a drop or a refusal the board has the
+    // screen to bring up to date.
+    DragOutcome handleMouse(MouseEventKind event, int x, int y);
 
     std::optional<Slot> hitTest(int x, int y) const;
     bool canLift(int stack, int row) const;
@@ -50,7 +56,9 @@ class BoardDrag {
     void lift(int x, int y);
     void completeDrop();
 
-    BoardView& board_;
+    BoardSurface& board_;
+    QWidget& widget_;
+    Flight& flight_;
     Session& session_;
     DragState state_ = DragState::idle;
     int8_t grabDX_ = 0;

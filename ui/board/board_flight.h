@@ -3,17 +3,21 @@
 
 #include <QTimer>
 
+#include "ui/board/board_canvas.h"
 #include "ui/board/flight.h"
 #include "ui/session/session.h"
 
 namespace bt {
 
-class BoardView;
+// What a tick did: nothing (no flight in the air), moved the blocks, or reached the landing.
+enum class FlightStep : uint8_t { none, moved, landed };
 
-// One flight at a time. While it is in the air the session is busy and input is ignored.
+// One flight at a time. While it is in the air the session is busy and input is ignored. The
+// board drives it: it ends a blink and a held drag before a start, draws the blocks after a
+// move, and draws them on the ground after the landing.
 class BoardFlight {
   public:
-    BoardFlight(BoardView& board, Session& session);
+    BoardFlight(BoardCanvas& canvas, Session& session);
 
     // The start routines read the stacks before the core changes them.
     void startForward(int moveNumber);
@@ -21,13 +25,12 @@ class BoardFlight {
     // The drag's blocks fly back to the slots they were lifted from.
     void startReturn();
     // One tick: the blocks move one step, or land when they are close.
-    void step();
-    // The timer's tick: a step only while flights tick.
-    void onTimer();
-    // Lands the flight at once, as its landing tick would; nothing when none is in the air.
-    void landNow();
+    FlightStep step();
+    // The flight is over: the timer stops; the blocks are the board's to draw on the ground.
+    void land();
     // Whether the timer's ticks move the blocks; a flight waits in the air while they do not.
     void setTicks(bool ticks) { ticks_ = ticks; }
+    bool ticks() const { return ticks_; }
 
     bool flying() const { return flying_; }
     Flight& flight() { return flight_; }
@@ -37,9 +40,8 @@ class BoardFlight {
   private:
     void startMove(int src, int dst, int count);
     void takeOff();
-    void land();
 
-    BoardView& board_;
+    BoardCanvas& canvas_;
     Session& session_;
     Flight flight_;
     QTimer timer_;

@@ -31,12 +31,93 @@ BoardView::BoardView(Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
       canvas_(kGameboxWidth, kGameboxHeight, renderScale(devicePixelRatioF())),
-      drag_(*this, session),
-      flight_(*this, session),
+      flight_(canvas_, session),
+      drag_(*this, *this, flight_.flight(), session),
       blink_(*this, session) {
     setFixedSize(kGameboxWidth, kGameboxHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    connect(&flight_.timer(), &QTimer::timeout, this, [this] { onFlightTimer(); });
+}
+
+// A press ends a blink; a drop is announced before the screen is brought up to date, a refused
+// one flies home first.
+void BoardView::handleBoardMouse(MouseEventKind event, int x, int y) {
+    if (event == MouseEventKind::pressed) blink_.end();
+    switch (drag_.handleMouse(event, x, y)) {
+        case DragOutcome::none:
+            return;
+        case DragOutcome::dropped:
+            emit playerMoved();
+            break;
+        case DragOutcome::refused:
+            flight_.startReturn();
+            break;
+    }
+    flushBoard();
+    flushView();
+}
+
+void BoardView::blink(int stack, int count) {
+    if (session_.animating || drag_.state() != DragState::idle) {
+        blink_.end();
+        return;
+    }
+    blink_.start(stack, count);
+}
+
+void BoardView::startForwardFlight(int moveNumber) {
+    clearForFlight();
+    flight_.startForward(moveNumber);
+}
+
+void BoardView::startBackwardFlight(int moveNumber) {
+    if (takesInput_) keys_.redoList().tookBack(session_.game);
+    clearForFlight();
+    flight_.startBackward(moveNumber);
+}
+
+void BoardView::clearForFlight() {
+    blink_.end();
+    const DragState held = drag_.state();
+    if (held == DragState::dragging || held == DragState::keyHeld) drag_.cancel();
+}
+
+void BoardView::onFlightTimer() {
+    if (flight_.ticks()) flightStep();
+}
+
+void BoardView::flightStep() {
+    switch (flight_.step()) {
+        case FlightStep::none:
+            break;
+        case FlightStep::moved:
+            flushBoard();
+            canvas_.drawFloating(flight_.flight());
+            flushView();
+            break;
+        case FlightStep::landed:
+            landFlight();
+            emit flightLanded();
+            break;
+    }
+}
+
+void BoardView::landFlightNow() {
+    if (!flight_.flying()) return;
+    flight_.land();
+    landFlight();
+}
+
+// The blocks are on the ground before they are drawn there.
+void BoardView::landFlight() {
+    drag_.reset();
+    const Flight& f = flight_.flight();
+    drawBlock(f.dstStack, f.dstRow, f.color1);
+    if (f.count == 2) drawBlock(f.dstStack, f.dstRow + 1, f.color2);
+    flushBoard();
+    flushView();
+    session_.animating = false;
 }
 
 void BoardView::drawBlock(int stack, int row, int color) {

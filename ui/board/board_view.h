@@ -10,31 +10,33 @@
 #include "ui/board/board_canvas.h"
 #include "ui/board/board_drag.h"
 #include "ui/board/board_flight.h"
+#include "ui/board/board_surface.h"
 #include "ui/board/flight.h"
 #include "ui/board/key_selection.h"
 #include "ui/session/session.h"
 
 namespace bt {
 
-inline constexpr const char* kMsgMovesLimit = "moves limit reached, take move back";
-
-// The box owns the drag, the flight and the blink; they draw through its canvas and flush
-// through it, and it paints what they leave in the view layer.
-class BoardView : public QWidget {
+// The box owns the drag, the flight, the blink and the key selection and drives them: it ends
+// a blink on a press and when a flight starts, ends a held drag when a flight starts, flies a
+// refused drop home, and draws what a flight's ticks leave. The drag and the blink draw through
+// it as a BoardSurface, the key selection plays on it as a KeyPlayBoard,
+// and it paints what they leave in the view layer.
+class BoardView : public QWidget, public BoardSurface, public KeyPlayBoard {
     Q_OBJECT
 
   public:
     explicit BoardView(Session& session, QWidget* parent = nullptr);
 
-    BoardCanvas& canvas() { return canvas_; }
+    BoardCanvas& canvas() override { return canvas_; }
     const BoardCanvas& canvas() const { return canvas_; }
     PixelRect blockRect(int stack, int row) const { return canvas_.blockRect(stack, row); }
 
     void markBoardDirty(const PixelRect& r) { canvas_.markBoardDirty(r); }
     void markViewDirty(const PixelRect& r) { canvas_.markViewDirty(r); }
-    void flushBoard() { canvas_.flushBoard(); }
+    void flushBoard() override { canvas_.flushBoard(); }
     // The pending rectangle is on the screen when this returns.
-    void flushView();
+    void flushView() override;
     void showWholeBoard();
     const CopyStats& viewCopies() const { return viewCopies_; }
 
@@ -44,7 +46,7 @@ class BoardView : public QWidget {
     void clearStackWell(int stack) { canvas_.clearStackWell(stack); }
     // Blocks in the air keep their look whoever redraws the stacks under them: a flight's
     // landing slots stay empty until it lands, and lifted blocks stay hatched.
-    void drawBlock(int stack, int row, int color);
+    void drawBlock(int stack, int row, int color) override;
 
     // Whether drags and presses are taken: the window's mode, told by the window.
     void setTakesInput(bool takesInput) { takesInput_ = takesInput; }
@@ -56,14 +58,14 @@ class BoardView : public QWidget {
     void mouseMovedTo(int x, int y);
     void mouseReleasedAt(int x, int y);
     // The drag's state machine: one mouse event at a point of the board.
-    void handleBoardMouse(MouseEventKind event, int x, int y) { drag_.handleMouse(event, x, y); }
+    void handleBoardMouse(MouseEventKind event, int x, int y);
 
     std::optional<Slot> hitTest(int x, int y) const { return drag_.hitTest(x, y); }
-    bool canLift(int stack, int row) const { return drag_.canLift(stack, row); }
+    bool canLift(int stack, int row) const override { return drag_.canLift(stack, row); }
     bool floatInsideBoard(const Flight& flight) const { return drag_.floatInsideBoard(flight); }
     bool findDropStack(Flight& flight) const { return drag_.findDropStack(flight); }
     bool canDrop(const Flight& flight) const { return drag_.canDrop(flight); }
-    DragState dragState() const { return drag_.state(); }
+    DragState dragState() const override { return drag_.state(); }
     int grabDX() const { return drag_.grabDX(); }
     int grabDY() const { return drag_.grabDY(); }
     // Entering play mode: no drag in progress.
@@ -74,7 +76,7 @@ class BoardView : public QWidget {
     // A drag whose release never came (the pointer grab was lost) cannot go on where the board
     // takes no mouse: the lifted blocks go back to their slots. Nothing when no drag is held.
     // Blocks held by the keys go back too.
-    void cancelDragNow() { drag_.cancelNow(); }
+    void cancelDragNow() override { drag_.cancelNow(); }
 
     // Playing with the keys.
     KeySelection& keys() { return keys_; }
@@ -83,21 +85,24 @@ class BoardView : public QWidget {
     const Game& shownGame() const { return session_.game; }
     // The top `count` blocks of `stack` lifted and hatched as by a drag, floating above their
     // slots; the caller has checked that the drag could lift them.
-    void holdForKeys(int stack, int count);
+    void holdForKeys(int stack, int count) override;
     // An allowed player's move made as a flight (from where held blocks float), then playerMoved.
-    void flyPlayerMove(int src, int dst, int count);
+    void flyPlayerMove(int src, int dst, int count) override;
 
     // Flights: the start routines read the stacks before the core changes them.
-    void startForwardFlight(int moveNumber) { flight_.startForward(moveNumber); }
-    void startBackwardFlight(int moveNumber) { flight_.startBackward(moveNumber); }
+    void startForwardFlight(int moveNumber);
+    // Every take-back in play comes through here, whichever key or button asked for it.
+    void startBackwardFlight(int moveNumber);
     void startReturnFlight() { flight_.startReturn(); }
-    void flightStep() { flight_.step(); }
+    // One tick: the blocks move one step, or land when they are close.
+    void flightStep();
     // Lands a flight at once, as its landing tick would; nothing when none is in the air.
-    void landFlightNow() { flight_.landNow(); }
+    void landFlightNow();
     bool flying() const { return flight_.flying(); }
-    const Flight& flight() const { return flight_.flight(); }
+    const Flight& flight() const override { return flight_.flight(); }
     QTimer& flightTimer() { return flight_.timer(); }
-    void onFlightTimer() { flight_.onTimer(); }
+    // The timer's tick: a step only while flights tick.
+    void onFlightTimer();
 
     // Layers at the scale of the screen the board is on, redrawn from the shown game with the
     // blocks in the air where they are; false when the scale was right already.
@@ -106,7 +111,7 @@ class BoardView : public QWidget {
     // The top `count` blocks of `stack` vanish for a moment and come back, to point out a hint's
     // move. Nothing while blocks are held or in the air. Anything that changes the board ends
     // it early.
-    void blink(int stack, int count) { blink_.start(stack, count); }
+    void blink(int stack, int count);
     bool blinking() const { return blink_.blinking(); }
     static constexpr int kBlinkMs = BoardBlink::kBlinkMs;
 
@@ -127,20 +132,19 @@ class BoardView : public QWidget {
   private:
     // Tells assistive technology of each stack whose name has changed since it was last told.
     void tellStacks();
-
-    // The parts reach their siblings through the box: a flight ends a blink and a held drag,
-    // a landing ends the drag, a refused drop flies home.
-    friend class BoardDrag;
-    friend class BoardFlight;
-    friend class BoardBlink;
+    void say(const QString& text) override { emit messageRequested(text); }
+    // A flight starts: a blink ends and held blocks go back to their slots.
+    void clearForFlight();
+    // The flight is over: the drag ends and the blocks are drawn where they landed.
+    void landFlight();
 
     Session& session_;
     BoardCanvas canvas_;
     CopyStats viewCopies_;
     bool takesInput_ = false;
 
-    BoardDrag drag_;
     BoardFlight flight_;
+    BoardDrag drag_;  // holds the flight's blocks
     BoardBlink blink_;
     KeySelection keys_{*this, session_};
     QString toldStacks_[kMaxStacks + 1];

@@ -2,7 +2,6 @@
 #include "ui/board/key_selection.h"
 
 #include "core/move_list.h"
-#include "ui/board/board_view.h"
 
 namespace bt {
 
@@ -87,7 +86,7 @@ bool KeySelection::redo() {
 }
 
 void KeySelection::say(const char* text) {
-    emit board_.messageRequested(QString::fromLatin1(text));
+    board_.say(QString::fromLatin1(text));
 }
 
 }  // namespace bt

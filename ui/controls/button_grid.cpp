@@ -6,22 +6,63 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <cstdlib>
 
 #include "ui/paint/device_pixels.h"
+#include "ui/paint/pixel_draw.h"
 
 namespace bt {
 
 namespace {
 
-// Record byte of a button: status in bits 7-6, press mode in bits 5-4, group in bits 3-0.
+// Record byte of a button: status in bits 7-6, group in bits 3-0.
 constexpr std::uint8_t statusShift = 6;
 constexpr std::uint8_t statusMask = 0xC0;
 constexpr std::uint8_t groupMask = 0x0F;
-constexpr std::uint8_t freshRecord = (static_cast<std::uint8_t>(ButtonState::flat) << statusShift) |
-                                     (1 << 4);  // flat, mode 1, group 0
+constexpr std::uint8_t freshRecord = static_cast<std::uint8_t>(ButtonState::flat)
+                                     << statusShift;  // flat, group 0
+
+// Edge ring `c` of [x1, x2) x [y1, y2): the top and left lines in `first`, the bottom and right
+// ones in `second`. The top-right corner goes to the top line, the bottom-left to the bottom one.
+void drawEdgeRing(QPainter& p, int x1, int y1, int x2, int y2, int c, const QColor& first,
+                  const QColor& second) {
+    horizontalLine(p, x1 + c + 1, x2 - c, y1 + c, 1, first);
+    verticalLine(p, x1 + c, y1 + c, y2 - 1 - c, 1, first);
+    horizontalLine(p, x1 + c, x2 - 1 - c, y2 - 1 - c, 1, second);
+    verticalLine(p, x2 - 1 - c, y1 + c + 1, y2 - c, 1, second);
+}
+
+// A rounded rectangle over the logical pixels [r.left, r.right] x [r.top, r.bottom] with corner
+// ellipses `corner` x `corner`: the outline, `penWidth` wide, lies inside that area and `brush`
+// fills what it encloses. Both shapes are filled without antialiasing at one pixel per logical
+// pixel and enlarged, so that a pixel belongs to one when its centre does, at every scale.
+void drawRoundButton(QImage& image, const QRect& r, int corner, int penWidth, const QColor& pen,
+                     const QColor& brush) {
+    const QRectF outer(r.left(), r.top(), r.width(), r.height());
+    const QRectF inner = outer.adjusted(penWidth, penWidth, -penWidth, -penWidth);
+    QPainterPath outerPath, innerPath;
+    outerPath.addRoundedRect(outer, corner / 2.0, corner / 2.0);
+    if (inner.isValid()) {
+        const qreal radius = std::max(0.0, corner / 2.0 - penWidth);
+        innerPath.addRoundedRect(inner, radius, radius);
+    }
+    QImage shape(r.right() + 1, r.bottom() + 1, QImage::Format_ARGB32);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.fillPath(outerPath, pen);
+        if (!innerPath.isEmpty()) p.fillPath(innerPath, brush);
+    }
+    for (int y = std::max(r.top(), 0); y <= r.bottom(); ++y)
+        for (int x = std::max(r.left(), 0); x <= r.right(); ++x) {
+            const QRgb px = shape.pixel(x, y);
+            if (qAlpha(px) != 0) setLogicalPixel(image, x, y, px | 0xFF000000u);
+        }
+}
 
 }  // namespace
 
@@ -31,8 +72,6 @@ const ButtonGrid::ButtonColors ButtonGrid::standardColors = {
 };
 
 ButtonGrid::ButtonGrid(QWidget* parent) : QWidget(parent) {
-    canvasFont_ = font();
-    fontColor_ = palette().color(QPalette::WindowText);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -110,6 +149,10 @@ void ButtonGrid::setButtonName(std::uint8_t index, const QString& name) {
     if (index < kNoButton) buttonNames_[index] = name;
 }
 
+void ButtonGrid::setCaption(std::uint8_t index, const ButtonCaption& caption) {
+    if (index < kNoButton) captions_[index] = caption;
+}
+
 std::uint8_t ButtonGrid::buttonRecord(std::uint8_t index) const {
     return index > kNoButton ? 0 : buttonStates_[index];
 }
@@ -138,7 +181,6 @@ void ButtonGrid::fitSize() {
 }
 
 void ButtonGrid::newImage(int scale) {
-    endCanvas();
     image_ = backingImage(size(), scale);
     image_.fill(color().rgb());
 }
@@ -149,18 +191,19 @@ QRect ButtonGrid::buttonRect(std::uint8_t index) const {
     return QRect(left, top, buttonWidth_, buttonHeight_);
 }
 
+// The flat shape's outline is drawn into the image directly, before a painter is opened on it.
 void ButtonGrid::drawButton(std::uint8_t n, ButtonState s) {
+    if (image_.isNull()) return;
     const QRect r = buttonRect(n);
     const int L = r.left(), T = r.top(), R = L + r.width(), B = T + r.height();
-    penWidth_ = 1;
-    brushSolid_ = true;
     if (s == ButtonState::hidden) {
-        setBrushColor(color().rgb());
-        fillRect(L, T, R, B);
+        QPainter p(&image_);
+        fillHalfOpen(p, L, T, R, B, QColor(color().rgb()));
+        p.end();
         updateArea(r);
         return;
     }
-    QRgb faceColor = colors_->face, first = colors_->shadow, second = colors_->shadow;
+    QColor faceColor = colors_->face, first = colors_->shadow, second = colors_->shadow;
     if (s == ButtonState::down) {
         faceColor = colors_->downFace;
         first = colors_->dark;
@@ -169,46 +212,52 @@ void ButtonGrid::drawButton(std::uint8_t n, ButtonState s) {
         first = colors_->light;
         second = colors_->dark;
     }
-    setBrushColor(faceColor);
-    if (buttonShape_ == ButtonShape::raised) {
-        fillRect(L, T, R, B);
-        for (int c = 0; c < buttonEdge_; ++c) {
-            penColor_ = first;
-            moveTo(R - 1 - c, T + c);
-            lineTo(L + c, T + c);
-            lineTo(L + c, B - 1 - c);
-            penColor_ = second;
-            lineTo(R - 1 - c, B - 1 - c);
-            lineTo(R - 1 - c, T + c);
-        }
-    } else {
+    if (buttonShape_ == ButtonShape::flat) {
         const int corner = std::clamp(buttonHeight_ / 2, 10, 40);
-        penWidth_ = buttonEdge_;
-        penColor_ = first;
-        roundRect(L + 1, T + 1, R, B, corner, corner);
+        drawRoundButton(image_, QRect(L + 1, T + 1, R - L - 1, B - T - 1), corner, buttonEdge_,
+                        first, faceColor);
     }
+    QPainter p(&image_);
+    if (buttonShape_ == ButtonShape::raised) {
+        fillHalfOpen(p, L, T, R, B, faceColor);
+        for (int c = 0; c < buttonEdge_; ++c) drawEdgeRing(p, L, T, R, B, c, first, second);
+    }
+    drawCaption(p, n, s, faceColor);
+    p.end();
     updateArea(r);
-    if (isSignalConnected(QMetaMethod::fromSignal(&ButtonGrid::captionPainting))) {
-        const bool began = beginCanvas();
-        emit captionPainting(n, s);
-        if (began) endCanvas();
-    }
+    emit buttonDrawn(n, s);
+}
+
+// Centred with whole-pixel halves; the text's height is the font's cell height (ascent +
+// descent). It sits on the face: its background is the face's colour.
+void ButtonGrid::drawCaption(QPainter& p, std::uint8_t n, ButtonState s, const QColor& face) const {
+    const ButtonCaption& caption = captions_[n];
+    if (caption.text.isEmpty()) return;
+    QFont font = caption.font;
+    font.setBold(s != ButtonState::flat);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(font);
+    const QFontMetrics fm(p.font());
+    const QRect r = buttonRect(n);
+    const int x = r.left() + (buttonWidth_ - fm.horizontalAdvance(caption.text)) / 2;
+    const int y = r.top() + (buttonHeight_ - (fm.ascent() + fm.descent())) / 2;
+    p.setPen(isEnabled() ? caption.color : caption.disabledColor);
+    p.setBackground(face);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.drawText(x, y + fm.ascent(), caption.text);
 }
 
 void ButtonGrid::repaintAll() {
     paintPending_ = false;
     hotButton_ = kNoButton;
-    setBrushColor(color().rgb());
-    penWidth_ = 1;
-    fillRect(0, 0, width(), height());
-    if (border_ > 0) {
-        penColor_ = buttonShape_ == ButtonShape::raised ? colors_->light : colors_->shadow;
-        moveTo(width() - 1, 0);
-        lineTo(0, 0);
-        lineTo(0, height() - 1);
-        penColor_ = colors_->shadow;
-        lineTo(width() - 1, height() - 1);
-        lineTo(width() - 1, 0);
+    if (!image_.isNull()) {
+        QPainter p(&image_);
+        fillHalfOpen(p, 0, 0, width(), height(), QColor(color().rgb()));
+        if (border_ > 0) {
+            const QColor first =
+                buttonShape_ == ButtonShape::raised ? colors_->light : colors_->shadow;
+            drawEdgeRing(p, 0, 0, width(), height(), 0, first, colors_->shadow);
+        }
     }
     update();
     // The parent draws the device pixels it shares with the right and bottom edges.
@@ -306,9 +355,6 @@ void ButtonGrid::changeEvent(QEvent* event) {
         case QEvent::EnabledChange:
         case QEvent::PaletteChange:
             invalidateControl();
-            break;
-        case QEvent::FontChange:
-            canvasFont_ = font();
             break;
         default:
             break;
@@ -430,117 +476,6 @@ void ButtonGrid::leaveEvent(QEvent*) {
         hotButton_ = kNoButton;
     }
     emit left();
-}
-
-void ButtonGrid::setBrushColor(QRgb c) {
-    brushColor_ = c;
-    brushSolid_ = true;
-    if (painter_.isActive()) {
-        painter_.setBrush(QColor(c));
-        painter_.setBackground(QColor(c));
-        painter_.setBackgroundMode(Qt::OpaqueMode);
-    }
-}
-
-// The primitives take logical pixels; each is a block of scale x scale device pixels.
-void ButtonGrid::plot(int x, int y, QRgb c) {
-    setLogicalPixel(image_, x, y, c);
-}
-
-void ButtonGrid::fillRect(int x1, int y1, int x2, int y2) {
-    const int n = scaleOf(image_);
-    x1 = std::max(x1, 0) * n;
-    y1 = std::max(y1, 0) * n;
-    x2 = std::min(x2 * n, image_.width());
-    y2 = std::min(y2 * n, image_.height());
-    for (int y = y1; y < y2; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + x1, row + std::max(x1, x2), brushColor_);
-    }
-}
-
-void ButtonGrid::moveTo(int x, int y) {
-    penPos_ = QPoint(x, y);
-}
-
-// A one-pixel Bresenham line from the current point that leaves out the end point.
-void ButtonGrid::lineTo(int x, int y) {
-    int x0 = penPos_.x(), y0 = penPos_.y();
-    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x || y0 != y) {
-        plot(x0, y0, penColor_);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-    penPos_ = QPoint(x, y);
-}
-
-// A rounded rectangle over the pixels x1..x2-1, y1..y2-1 with corner ellipses w x h: the
-// outline, penWidth wide, lies inside that area and the brush fills what it encloses. Both
-// shapes are filled without antialiasing, so a pixel belongs to one when its centre does.
-void ButtonGrid::roundRect(int x1, int y1, int x2, int y2, int w, int h) {
-    const QRectF outer(x1, y1, x2 - x1, y2 - y1);
-    const QRectF inner = outer.adjusted(penWidth_, penWidth_, -penWidth_, -penWidth_);
-    QPainterPath outerPath, innerPath;
-    outerPath.addRoundedRect(outer, w / 2.0, h / 2.0);
-    if (inner.isValid()) {
-        innerPath.addRoundedRect(inner, std::max(0.0, w / 2.0 - penWidth_),
-                                 std::max(0.0, h / 2.0 - penWidth_));
-    }
-    // Filled at one pixel per logical pixel and enlarged, so that the shape is the same at
-    // every scale.
-    QImage shape(x2, y2, QImage::Format_ARGB32);
-    shape.fill(Qt::transparent);
-    {
-        QPainter p(&shape);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        p.fillPath(outerPath, QColor(penColor_));
-        if (brushSolid_ && !innerPath.isEmpty()) p.fillPath(innerPath, QColor(brushColor_));
-    }
-    for (int y = std::max(y1, 0); y < y2; ++y)
-        for (int x = std::max(x1, 0); x < x2; ++x) {
-            const QRgb px = shape.pixel(x, y);
-            if (qAlpha(px) != 0) plot(x, y, px | 0xFF000000u);
-        }
-}
-
-// Opens the canvas painter with the kept state; false when it was already open (a handler
-// that draws buttons itself), in which case the caller leaves it open too.
-bool ButtonGrid::beginCanvas() {
-    if (painter_.isActive() || image_.isNull()) return false;
-    if (!painter_.begin(&image_)) return false;
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setFont(canvasFont_);
-    painter_.setPen(fontColor_);
-    if (brushSolid_) {
-        painter_.setBrush(QColor(brushColor_));
-        painter_.setBackground(QColor(brushColor_));
-        painter_.setBackgroundMode(Qt::OpaqueMode);
-    } else {
-        painter_.setBrush(Qt::NoBrush);
-        painter_.setBackgroundMode(Qt::TransparentMode);
-    }
-    return true;
-}
-
-void ButtonGrid::endCanvas() {
-    if (!painter_.isActive()) return;
-    canvasFont_ = painter_.font();
-    fontColor_ = painter_.pen().color();
-    const QBrush& b = painter_.brush();
-    brushSolid_ = b.style() != Qt::NoBrush;
-    if (brushSolid_) brushColor_ = b.color().rgb();
-    painter_.end();
 }
 
 }  // namespace bt

@@ -1,15 +1,26 @@
-// ButtonGrid: a grid of push buttons, one down button per group, captions drawn by the owner.
+// ButtonGrid: a grid of push buttons, one down button per group, captions given by the owner.
 #pragma once
 
 #include <QAccessible>
+#include <QColor>
+#include <QFont>
 #include <QImage>
-#include <QPainter>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
+class QPainter;
+
 namespace bt {
 
-class ButtonGrid;
+// What a button shows: the text centred on its face, in the font made bold while the button is
+// hot or down, in `color` while the control is enabled and `disabledColor` while it is not.
+struct ButtonCaption {
+    QString text;
+    QFont font;
+    QColor color;
+    QColor disabledColor;
+};
 
 enum class ButtonShape : std::uint8_t { flat, raised };
 enum class ButtonState : std::uint8_t { hidden = 0, flat = 1, down = 2, hot = 3 };
@@ -69,11 +80,8 @@ class ButtonGrid : public QWidget {
     // Draws the background, the frame and every button into the canvas and schedules the blit.
     void repaintAll();
 
-    // The canvas painter, active only while captionPainting is handled. It comes with the canvas
-    // font, the text colour as its pen, and the brush the control left (the face just drawn) as
-    // both brush and opaque background, so drawn text sits on the face. The font, pen and brush a
-    // handler leaves are kept for the next handler call. Outside the handler it is inactive.
-    QPainter& painter() { return painter_; }
+    // Drawn with the button from the next time it is drawn; an empty text draws nothing.
+    void setCaption(std::uint8_t index, const ButtonCaption& caption);
     // In device pixels.
     const QImage& canvasImage() const { return image_; }
 
@@ -82,15 +90,15 @@ class ButtonGrid : public QWidget {
     void setButtonName(std::uint8_t index, const QString& name);
 
     ButtonState buttonState(std::uint8_t index) const;
+    // The status in bits 7-6 and the group in bits 3-0.
     std::uint8_t buttonRecord(std::uint8_t index) const;
     std::uint8_t hotButton() const { return hotButton_; }
 
   signals:
     // A flat button went down under a mouse press.
     void buttonChanged(std::uint8_t index, ButtonState status, Qt::MouseButton button);
-    // The button was just drawn: its caption goes onto the canvas now, with painter(). Connect
-    // it directly (the default within one thread): the canvas is painted on at once.
-    void captionPainting(std::uint8_t index, ButtonState status);
+    // The button was just drawn onto the canvas, its caption with it.
+    void buttonDrawn(std::uint8_t index, ButtonState status);
     void entered();
     void left();
 
@@ -108,13 +116,14 @@ class ButtonGrid : public QWidget {
 
   private:
     struct ButtonColors {
-        QRgb face, downFace, shadow, light, dark;
+        QColor face, downFace, shadow, light, dark;
     };
     static const ButtonColors standardColors;
 
     void initButtons();
     void fitSize();
     void drawButton(std::uint8_t n, ButtonState s);
+    void drawCaption(QPainter& p, std::uint8_t n, ButtonState s, const QColor& face) const;
     void redrawButtons();
     void releaseGroup(std::uint8_t k);
     std::uint8_t hitTest(int x, int y) const;
@@ -126,17 +135,6 @@ class ButtonGrid : public QWidget {
     void moveFocusButton(int n);
     // Tells assistive technology about button n (its focus or its state).
     void tellButton(std::uint8_t n, QAccessible::Event what);
-
-    // The drawing primitives of the canvas, with half-open rectangles and lines that leave out
-    // their end point.
-    void setBrushColor(QRgb c);
-    void fillRect(int x1, int y1, int x2, int y2);
-    void moveTo(int x, int y);
-    void lineTo(int x, int y);
-    void roundRect(int x1, int y1, int x2, int y2, int w, int h);
-    void plot(int x, int y, QRgb c);
-    bool beginCanvas();
-    void endCanvas();
 
     std::uint8_t border_ = 10;
     std::uint8_t buttonHeight_ = 30;
@@ -153,16 +151,9 @@ class ButtonGrid : public QWidget {
     bool paintPending_ = true;
 
     QString buttonNames_[kNoButton];
+    ButtonCaption captions_[kNoButton];
 
     QImage image_;
-    QPainter painter_;
-    QRgb penColor_ = qRgb(0, 0, 0);
-    int penWidth_ = 1;
-    QPoint penPos_;
-    QRgb brushColor_ = qRgb(255, 255, 255);
-    bool brushSolid_ = true;
-    QFont canvasFont_;
-    QColor fontColor_;
 };
 
 }  // namespace bt

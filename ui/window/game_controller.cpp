@@ -294,9 +294,18 @@ void GameController::onGoClicked() {
     }
 }
 
-bool GameController::keyTyped(int typed, Qt::KeyboardModifiers modifiers) {
-    if (session_.animating) return true;
-    const KeyAction action = keyAction(session_.gameMode, typed, modifiers);
+KeyUse GameController::keyPressed(const TypedKey& k) {
+    if (gameKey(k.key, k.modifiers)) return KeyUse::used;
+    if (k.key == Qt::Key_Tab || k.key == Qt::Key_Backtab) return KeyUse::passed;
+    if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) return KeyUse::click;
+    const KeyAction action = keyAction(session_.gameMode, k.typed, k.modifiers);
+    const bool spaceIsFree = k.key == Qt::Key_Space && action == KeyAction::swallow;
+    if (k.typed < 0) return spaceIsFree ? KeyUse::clickOrPass : KeyUse::passed;
+    if (spaceIsFree) return KeyUse::click;
+    return act(action) ? KeyUse::used : KeyUse::passed;
+}
+
+bool GameController::act(KeyAction action) {
     switch (action) {
         case KeyAction::pass:
             return false;
@@ -331,7 +340,8 @@ bool GameController::gameKey(int key, Qt::KeyboardModifiers modifiers) {
     const PlayKey kind = playKey(key, modifiers);
     if (kind == PlayKey::modifier) return false;
     if (session_.gameMode != GameMode::play) {
-        if (kind == PlayKey::undo) keyTyped(8, Qt::NoModifier);  // as Backspace, and swallowed
+        if (kind == PlayKey::undo && !session_.animating)  // as Backspace, and swallowed
+            act(keyAction(session_.gameMode, 8, Qt::NoModifier));
         return kind == PlayKey::undo;
     }
     KeySelection& keys = board_->keys();
@@ -354,7 +364,8 @@ void GameController::playTypedAhead() {
     while (!session_.animating) {
         const std::optional<TypedKey> k = typeAhead_.take();
         if (!k) return;
-        if (!gameKey(k->key, k->modifiers) && k->typed >= 0) keyTyped(k->typed, k->modifiers);
+        if (!gameKey(k->key, k->modifiers) && k->typed >= 0)
+            act(keyAction(session_.gameMode, k->typed, k->modifiers));
     }
 }
 
@@ -370,6 +381,7 @@ void GameController::askForHint() {
     if (isSolved(session_.game)) return;
     records_->hintAsked();
     messageLine_->showAdvice(kMsgLookingForHint);
+    hintAwaited_ = true;
     advisor_->askHint(session_.game, provenStartMinimum());
 }
 
@@ -392,22 +404,25 @@ void GameController::askIfStuck() {
 void GameController::adviceAnswered(const AdvisorAnswer& answer) {
     if (session_.gameMode != GameMode::play) return;
     if (!answer.isAbout(session_.game)) {
-        if (messageLine_->text() == QLatin1String(kMsgLookingForHint))
-            messageLine_->dropAdvice(kMsgPlayMode);
+        if (hintAwaited_) messageLine_->dropAdvice(kMsgPlayMode);
         return;
     }
     const PositionVerdict& v = answer.verdict;
     const bool hint = answer.question == AdvisorAnswer::Question::hint;
     if (v.verdict == Verdict::lost) {
-        messageLine_->showAdvice(answer.loss.verdict == Verdict::lost
-                                     ? lostText(answer.loss.lastSolvable + 1)
-                                     : std::string(kMsgNoSolutionHere));
+        giveAdvice(answer.loss.verdict == Verdict::lost ? lostText(answer.loss.lastSolvable + 1)
+                                                        : std::string(kMsgNoSolutionHere));
     } else if (hint && v.verdict == Verdict::unknown) {
-        messageLine_->showAdvice(kMsgNoHintInTime);
+        giveAdvice(kMsgNoHintInTime);
     } else if (hint && v.firstMove.count != 0) {
-        messageLine_->showAdvice(answer.text);
+        giveAdvice(answer.text);
         board_->blink(v.firstMove.src, v.firstMove.count);
     }
+}
+
+void GameController::giveAdvice(std::string_view text) {
+    hintAwaited_ = false;
+    messageLine_->showAdvice(text);
 }
 
 void GameController::onMovesLimitStepped() {

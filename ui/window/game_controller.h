@@ -35,6 +35,14 @@ class ScreenView;
 struct AdvisorAnswer;
 struct WindowControls;
 
+// What a key pressed in the window comes to, for the window to carry out.
+enum class KeyUse : uint8_t {
+    used,         // acted on, or swallowed
+    passed,       // on to the control it is aimed at
+    click,        // the focused control acts as if clicked; swallowed either way
+    clickOrPass,  // the focused control acts as if clicked; passed on when there is none
+};
+
 // The four modes and the commands, keys and advice of the game, as the window's controls ask
 // for them. It works on the controls the window made but draws nothing of its own, so that a
 // test can drive it by its members as well as by clicks. Owned by the window.
@@ -67,9 +75,11 @@ class GameController : public QObject {
     void onBackClicked();
     void onGoClicked();
 
-    // Acts on a typed key as keyAction says; false when it passes on to the control it is aimed at.
-    // While blocks fly every key is swallowed: keyTypedAhead has kept those to play later.
-    bool keyTyped(int typed, Qt::KeyboardModifiers modifiers);
+    // A key pressed in the window while no blocks fly: keyboard play first (gameKey), then what
+    // the key map says its character asks for in the mode. Tab and Backtab pass on to move the
+    // focus; Return, and Space where the mode gives it no meaning of its own, click the focused
+    // control.
+    KeyUse keyPressed(const TypedKey& k);
     // A key pressed while blocks fly: kept, when TypeAhead keeps it, and played in order once
     // they land. A mouse press or a command drops the keys kept.
     void keyTypedAhead(const TypedKey& k);
@@ -106,6 +116,8 @@ class GameController : public QObject {
     void releaseSearchMemory();
     void takeMoveBack();
     void playTypedAhead();
+    // Carries out what a typed key asks for; false when it passes on to its control.
+    bool act(KeyAction action);
     // Hints and the stuck warning: questions to the advisor and its answers.
     void askForHint();
     // The fewest moves the game's start is proven to need, when known.
@@ -118,6 +130,8 @@ class GameController : public QObject {
     void showPar();
     void selectLevelButton(const Game& g);
     void adviceAnswered(const AdvisorAnswer& answer);
+    // An answer for the position on the board, in place of the wait for a hint.
+    void giveAdvice(std::string_view text);
     // The player's records.
     void recordMove();
     void setMessageText(std::string_view text);
@@ -131,6 +145,8 @@ class GameController : public QObject {
     RecordKeeper* records_;
     RecordNotice* recordNotice_;
     std::unique_ptr<Advisor> advisor_;
+    // Whether the advice on the message line, while it shows advice, is the wait for a hint.
+    bool hintAwaited_ = false;
     TypeAhead typeAhead_;
     std::unique_ptr<ParProver> par_;
     ParLine* parLine_;

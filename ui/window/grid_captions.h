@@ -1,6 +1,7 @@
-// The captions of the window's two button grids, drawn by the window onto the grids' canvas.
+// The captions of the window's two button grids.
 #pragma once
 
+#include <QColor>
 #include <cstdint>
 
 #include "ui/controls/button_grid.h"
@@ -10,9 +11,9 @@ namespace bt {
 // The captions of the mode buttons, in the order of gameMode.
 inline constexpr const char* kModeCaptions[4] = {"play", "replay", "search", "select.."};
 
-// Each paints the caption of button `index` with the grid's painter, bold unless flat.
-void paintModeCaption(ButtonGrid& grid, uint8_t index, ButtonState status);
-// Level numbers from 1, silver while the grid is disabled.
-void paintLevelCaption(ButtonGrid& grid, uint8_t index, ButtonState status);
+// Mode button `index`, in `text` whether the grid is enabled or not.
+ButtonCaption modeCaption(uint8_t index, const QColor& text);
+// Level numbers from 1, black, silver while the grid is disabled.
+ButtonCaption levelCaption(uint8_t index);
 
 }  // namespace bt

@@ -30,7 +30,6 @@
 #include "ui/window/file_commands.h"
 #include "ui/window/game_controller.h"
 #include "ui/window/grid_captions.h"
-#include "ui/window/key_map.h"
 #include "ui/window/message_line.h"
 #include "ui/window/state_report.h"
 #include "ui/window/window_layout.h"
@@ -123,17 +122,13 @@ void MainWindow::connectCommandButtons() {
             [game](uint8_t n, ButtonState s) { game->onModeButtonChanged(n, s); });
     connect(c.levelButtons, &ButtonGrid::buttonChanged, game,
             [game](uint8_t n) { game->chooseLevel(n + 1); });
-    // Direct: the caption goes onto the canvas while the grid paints.
     ButtonGrid* modes = c.modeButtons;
-    connect(
-        modes, &ButtonGrid::captionPainting, this,
-        [modes](uint8_t n, ButtonState s) { paintModeCaption(*modes, n, s); },
-        Qt::DirectConnection);
+    const QColor modeText = modes->palette().color(QPalette::WindowText);
+    for (uint8_t n = 0; n < std::size(kModeCaptions); ++n)
+        modes->setCaption(n, modeCaption(n, modeText));
     ButtonGrid* levels = c.levelButtons;
-    connect(
-        levels, &ButtonGrid::captionPainting, this,
-        [levels](uint8_t n, ButtonState s) { paintLevelCaption(*levels, n, s); },
-        Qt::DirectConnection);
+    for (uint8_t n = 0; n < levels->columns() * levels->rows(); ++n)
+        levels->setCaption(n, levelCaption(n));
     connect(game, &GameController::recordsRequested, this, &MainWindow::showRecords);
 }
 
@@ -163,7 +158,7 @@ void MainWindow::connectBoardAndFiles() {
     connect(controls_.link, &EventLabel::clicked, this, &MainWindow::onLinkClicked);
 }
 
-// The key preview: a key press anywhere in the window reaches keyTyped before the control
+// The key preview: a key press anywhere in the window reaches keyPressed before the control
 // it is aimed at; a key it swallows goes no further. While blocks fly every key is swallowed,
 // also those that type no character; keys of play are kept to be played when they land, until
 // a mouse press drops them.
@@ -179,22 +174,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                     {pressed->key(), pressed->modifiers(), typedCharacter(*pressed)});
                 return true;
             }
-            if (controller_->gameKey(pressed->key(), pressed->modifiers())) return true;
-            // Tab takes the keyboard from control to control, Return acts on it as a click.
-            const int code = pressed->key();
-            if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;
-            if (code == Qt::Key_Return || code == Qt::Key_Enter) {
-                activateFocusedControl(*this);
-                return true;
+            // Tab takes the keyboard from control to control, Return acts on it as a click, and
+            // so does Space unless the mode gives it a meaning of its own (the replay's step, as
+            // its message promises, wherever the focus is).
+            switch (controller_->keyPressed(
+                {pressed->key(), pressed->modifiers(), typedCharacter(*pressed)})) {
+                case KeyUse::used:
+                    return true;
+                case KeyUse::passed:
+                    return false;
+                case KeyUse::click:
+                    activateFocusedControl(*this);
+                    return true;
+                case KeyUse::clickOrPass:
+                    return activateFocusedControl(*this);
             }
-            // So does Space, unless the mode gives it a meaning of its own (the replay's step,
-            // as its message promises, wherever the focus is).
-            const int typed = typedCharacter(*pressed);
-            const bool spaceIsFree =
-                keyAction(session_.gameMode, typed, pressed->modifiers()) == KeyAction::swallow;
-            if (code == Qt::Key_Space && spaceIsFree && activateFocusedControl(*this)) return true;
-            if (typed < 0) return false;
-            return controller_->keyTyped(typed, pressed->modifiers());
         }
     }
     return QWidget::eventFilter(watched, event);
