@@ -35,12 +35,7 @@ for ((s = 1; s <= colors; s++)); do stack[s]=$(sed 's/./& /g; s/ $//' <<<"${deal
 want_stacks
 check_screen "deal $deal_level-$deal_number dealt"
 
-made=""
-for move in "${line[@]}"; do
-    key_move "$move"
-    made="${made:+$made }$move"
-    wait_state 10 animating=0 "moves=$made"
-done
+play_by_keys "${line[@]}"
 solved || fail "the tool's line does not solve the deal"
 wait_state 10 "lastMove=${#line[@]}" "message=Solution found. Congratulations !" \
     "deal=$deal_level-$deal_number"

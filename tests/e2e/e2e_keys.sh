@@ -24,12 +24,7 @@ press_key 3 # two blocks of stack 2 onto stack 3: the lower does not match
 wait_state 10 lastMove=0 animating=0 "message=lower block does not match the top of the destination"
 
 line=(1-3-2 2-1-2 3-2-2 1-2-1 3-1-2 2-3-2 1-2-1)
-made=""
-for move in "${line[@]}"; do
-    key_move "$move"
-    made="${made:+$made }$move"
-    wait_state 10 animating=0 "moves=$made"
-done
+play_by_keys "${line[@]}"
 solved || fail "the line does not solve level 1"
 wait_state 10 lastMove=7 "message=Solution found. Congratulations !"
 notice_is_record() { state_is lastMove=7 && [[ $(state_field notice) == "new best for level 1: 7 moves;"* ]]; }
@@ -41,7 +36,7 @@ check_screen "level 1 solved by keys in 7 moves"
 press_key ctrl+z
 wait_state 10 lastMove=6 animating=0
 press_key ctrl+y
-wait_state 10 lastMove=7 animating=0 "moves=$made"
+wait_state 10 lastMove=7 animating=0 "moves=${line[*]}"
 
 # --- After a restart the record is read back.
 kill "$app_pid"

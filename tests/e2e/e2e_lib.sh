@@ -271,6 +271,15 @@ key_move() {
     press_key "$dst"
     apply_move "$1"
 }
+# play_by_keys MOVE...: each move made by keys, waiting for its flight to land.
+play_by_keys() {
+    local move made=""
+    for move in "$@"; do
+        key_move "$move"
+        made="${made:+$made }$move"
+        wait_state 10 animating=0 "moves=$made"
+    done
+}
 solved() {
     local s c
     local -a blocks
