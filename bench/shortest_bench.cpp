@@ -1,6 +1,7 @@
 // Speed of the shortest-line search: proofs of the levels' fewest moves, the lines single beams
 // meet in either order, and the "stuck" verdict after every move of seeded random games, within
-// a time or a positions budget.
+// a time or a positions budget; and the share of lost positions the two tests of lost positions
+// prove.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,9 +14,12 @@
 #include "core/move_list.h"
 #include "core/puzzle.h"
 #include "core/shortest/beam_search.h"
+#include "core/shortest/dead_position.h"
 #include "core/shortest/packed_position.h"
 #include "core/shortest/position_verdict.h"
+#include "core/shortest/run_abstraction.h"
 #include "core/shortest/shortest_search.h"
+#include "tests/core/breadth_first.h"
 
 namespace {
 
@@ -154,6 +158,57 @@ void BM_StuckVerdictByPositions(benchmark::State& state) {
 }
 BENCHMARK(BM_StuckVerdictByPositions)
     ->DenseRange(5, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Every position a level can reach (breadth-first; level 4 takes about half a minute), each
+// asked of the fixed point and of the coarser game of runs with `pictures` a question: the
+// share of the lost positions each proves, and the coarser game's time a question.
+void BM_LostPositionTests(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int pictures = static_cast<int>(state.range(1));
+    const bt::test::ReachableSet set = bt::test::exploreAll(freshGame(level));
+    std::vector<bt::PackedPosition> positions;
+    for (const bt::test::Stacks& stacks : set.positions) {
+        bt::Game g = freshGame(level);
+        for (int k = 1; k <= g.colors(); ++k) {
+            bt::Stack& st = g.stacks[k];
+            st.height = 0;
+            for (uint64_t w = stacks[k - 1]; w != 0; w >>= 4)
+                st.blocks[++st.height] = static_cast<uint8_t>(w & 15);
+        }
+        positions.push_back(bt::PackedPosition::fromGame(g));
+    }
+    int64_t lost = 0, fixedPoint = 0, runs = 0, unsound = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        bt::RunAbstraction test(pictures, 20);
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const bool proven = test.provesLost(positions[i]);
+            if (set.toGoal[i] >= 0) {
+                unsound += proven;
+                continue;
+            }
+            ++lost;
+            runs += proven;
+            fixedPoint += bt::provablyUnsolvable(positions[i]);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (unsound > 0) state.SkipWithError("a solvable position was called lost");
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["lost_pct"] = 100.0 * static_cast<double>(lost) /
+                                 static_cast<double>(positions.size() * state.iterations());
+    state.counters["fixed_point_pct"] =
+        100.0 * static_cast<double>(fixedPoint) / static_cast<double>(lost);
+    state.counters["runs_pct"] = 100.0 * static_cast<double>(runs) / static_cast<double>(lost);
+    state.counters["us_a_question"] =
+        1e6 * seconds / static_cast<double>(positions.size() * state.iterations());
+}
+BENCHMARK(BM_LostPositionTests)
+    ->ArgsProduct({{3, 4}, {16, 64, 256}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "core/shortest/lower_bound.h"
 #include "core/shortest/packed_position.h"
 #include "core/shortest/position_key.h"
+#include "core/shortest/position_verdict.h"
+#include "core/shortest/run_abstraction.h"
 #include "core/shortest/shortest_search.h"
 #include "core/shortest/transposition_table.h"
 #include "game_fixture.h"
@@ -425,6 +428,65 @@ TEST(DeadPosition, NeverClaimsASolvablePositionAndCatchesParkedColours) {
     search.start(gameWith(3, circle));
     EXPECT_EQ(search.outcome(), ShortestOutcome::noSolution);
     EXPECT_EQ(search.positions(), 0);
+}
+
+// The coarser game of runs: sound on every position of levels 1 to 3, and it proves several times
+// as many lost as the fixed point, the blind spot of the fixed point included.
+TEST(RunAbstraction, NeverClaimsASolvablePositionOfLevelsOneToThree) {
+    RunAbstraction runs(64);
+    int caught = 0;
+    int caughtByFixedPoint = 0;
+    const test::ReachableSet& set = sets().level[3];
+    for (int level = 1; level <= 3; ++level) {
+        const test::ReachableSet& s = sets().level[level];
+        for (size_t i = 0; i < s.positions.size(); ++i) {
+            const PackedPosition p = PackedPosition::fromGame(gameWith(level, s.positions[i]));
+            const bool lost = runs.provesLost(p);
+            if (s.toGoal[i] >= 0) {
+                ASSERT_FALSE(lost) << "level " << level << ", position " << i;
+            } else if (&s == &set) {
+                caught += lost;
+                caughtByFixedPoint += provablyUnsolvable(p);
+            }
+        }
+    }
+    EXPECT_GT(caught, 3 * caughtByFixedPoint);
+    // Two single twos (stacks 2 and 3), each the other's only place in the fixed point.
+    const test::Stacks blindSpot = {0x5, 0x233451, 0x2, 0x4455123, 0x11234};
+    const Game g = gameWith(3, blindSpot);
+    EXPECT_LT(test::exploreAll(g).toGoal[0], 0);
+    EXPECT_FALSE(provablyUnsolvable(PackedPosition::fromGame(g)));
+    EXPECT_TRUE(RunAbstraction(16).provesLost(PackedPosition::fromGame(g)));
+    // One picture is too few to prove it: false says nothing.
+    EXPECT_FALSE(RunAbstraction(1).provesLost(PackedPosition::fromGame(g)));
+    for (int level = 1; level <= 7; ++level)
+        EXPECT_FALSE(runs.provesLost(PackedPosition::fromGame(newGame(level))));
+}
+
+// Level 4 has 1.7 million positions: a sample of seeded random walks from the start, each
+// position with a line within the moves limit checked.
+TEST(RunAbstraction, NeverClaimsASolvablePositionOnRandomWalksOfLevelFour) {
+    RunAbstraction runs(64);
+    ShortestSearch search(std::size_t{64} << 20);
+    std::mt19937 random(20261218);
+    int checked = 0;
+    for (int walk = 0; walk < 400; ++walk) {
+        PackedPosition p = PackedPosition::fromGame(newGame(4));
+        const int steps = 1 + static_cast<int>(random() % 30);
+        PackedMove moves[kMaxPositionMoves];
+        for (int k = 0; k < steps; ++k) {
+            const int count = p.legalMoves(moves);
+            if (count == 0) break;
+            p.apply(moves[random() % static_cast<unsigned>(count)]);
+        }
+        test::Stacks stacks{};
+        for (int s = 0; s < p.colors(); ++s) stacks[s] = p.word(s);
+        const PositionVerdict v = judgePosition(search, gameWith(4, stacks), SearchBudget{});
+        if (v.verdict != Verdict::solvable) continue;
+        ++checked;
+        ASSERT_FALSE(runs.provesLost(p)) << "walk " << walk;
+    }
+    EXPECT_GT(checked, 50);
 }
 
 TEST(PositionKey, SymmetriesOfTheStartPositions) {
