@@ -179,6 +179,12 @@ Move readMove(Reader& r) {
     return m;
 }
 
+// A table's size in MiB, or in KiB where that is not whole; buckets are of one cache line.
+std::string sizeText(uint64_t buckets) {
+    const uint64_t kib = buckets * 64 / 1024;
+    return kib % 1024 == 0 ? std::to_string(kib / 1024) + " MiB" : std::to_string(kib) + " KiB";
+}
+
 const char kEndsEarly[] = "the checkpoint ends early";
 const char kDamaged[] = "the checkpoint is damaged";
 
@@ -223,10 +229,8 @@ std::string readQuestion(Reader& r, const ShortestSearch::Impl& s) {
     if (r.ended()) return kEndsEarly;
     const uint64_t ours = s.table_.bucketCount();
     if (buckets != ours) {
-        // Buckets of 64 bytes: 16384 to the MiB.
-        return "a checkpoint of a table of " + std::to_string(buckets >> 14) +
-               " MiB; this search's table takes " + std::to_string(ours >> 14) +
-               " MiB (see its memory)";
+        return "a checkpoint of a table of " + sizeText(buckets) + "; this search's table takes " +
+               sizeText(ours) + " (see its memory)";
     }
     return {};
 }
