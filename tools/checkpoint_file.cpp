@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>

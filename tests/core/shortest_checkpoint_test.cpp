@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ std::string resume(ShortestSearch& search, const Game& g, const Bytes& bytes,
     std::size_t next = 0;
     return search.resume(g, goal, [&](uint8_t* data, std::size_t count) {
         const std::size_t n = std::min({count, piece, bytes.size() - next});
-        std::memcpy(data, bytes.data() + next, n);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(next), n, data);
         next += n;
         return n;
     });
@@ -73,36 +73,38 @@ TEST(ShortestCheckpoint, AResumedProofEndsAsOneRunDoes) {
         int level;
         const char* line;
         int moves;
-        int64_t stopAt;  // positions
+        std::vector<int64_t> stops;  // positions
     } cases[] = {
-        {5, kLevel5, 6, 1},
-        {5, kLevel5, 6, 300'000},
-        {6, kLevel6, 12, 400'000},
+        {5, kLevel5, 6, {1, 300'000}},
+        {6, kLevel6, 12, {400'000}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " stopped at " << c.stopAt);
         const Game g = partWay(c.level, c.line, c.moves);
         ShortestSearch oneRun(kTestMemory);
         oneRun.start(g);
         ASSERT_EQ(runToEnd(oneRun), ShortestOutcome::shortest);
-
         ShortestSearch stopped(kTestMemory);
-        stopped.start(g);
-        while (stopped.positions() < c.stopAt) stopped.run();
-        ASSERT_EQ(stopped.outcome(), ShortestOutcome::searching);
-        EXPECT_LT(stopped.lowerBound(), oneRun.lowerBound()) << "stopped before the proof";
-        const Bytes bytes = checkpointOf(stopped);
-
         ShortestSearch resumed(kTestMemory);
-        ASSERT_EQ(resume(resumed, g, bytes), "");
-        EXPECT_GE(resumed.lowerBound(), stopped.lowerBound());
-        ASSERT_EQ(runToEnd(resumed), ShortestOutcome::shortest);
-        EXPECT_EQ(resumed.lowerBound(), oneRun.lowerBound());
-        EXPECT_EQ(resumed.line().length, oneRun.line().length);
-        Game after = g;
-        ASSERT_TRUE(resumed.writeLine(after));
-        EXPECT_TRUE(isSolved(after));
-        EXPECT_EQ(formatLine(after).rfind(formatLine(g), 0), 0u) << "the fixed moves stay first";
+        for (const int64_t stopAt : c.stops) {
+            SCOPED_TRACE(testing::Message() << "level " << c.level << " stopped at " << stopAt);
+            stopped.forget();
+            stopped.start(g);
+            while (stopped.positions() < stopAt) stopped.run();
+            ASSERT_EQ(stopped.outcome(), ShortestOutcome::searching);
+            EXPECT_LT(stopped.lowerBound(), oneRun.lowerBound()) << "stopped before the proof";
+            const Bytes bytes = checkpointOf(stopped);
+
+            ASSERT_EQ(resume(resumed, g, bytes), "");
+            EXPECT_GE(resumed.lowerBound(), stopped.lowerBound());
+            ASSERT_EQ(runToEnd(resumed), ShortestOutcome::shortest);
+            EXPECT_EQ(resumed.lowerBound(), oneRun.lowerBound());
+            EXPECT_EQ(resumed.line().length, oneRun.line().length);
+            Game after = g;
+            ASSERT_TRUE(resumed.writeLine(after));
+            EXPECT_TRUE(isSolved(after));
+            EXPECT_EQ(formatLine(after).rfind(formatLine(g), 0), 0u)
+                << "the fixed moves stay first";
+        }
     }
 }
 
@@ -194,7 +196,8 @@ TEST(ShortestCheckpoint, RefusesADamagedCheckpointOrOneOfAnotherQuestion) {
         {"another goal", good, level3, ShortestGoal::anyLine, kTestMemory,
          "a checkpoint of another question (shortest line or any line)", 0},
         {"another table size", good, level3, ShortestGoal::shortest, std::size_t{8} << 20,
-         "a checkpoint of a table of 8 MiB; this search's table takes 7 MiB (see its memory)", 26},
+         "a checkpoint of a table of 8 MiB; this search's table takes 7178 KiB (see its memory)",
+         26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
