@@ -108,7 +108,8 @@ class ShortestSearch {
     // bounds replace the table's; its lower bound and best line are taken, and with a line the
     // search goes straight on to the passes. An empty string when taken; else one line saying
     // why not, and the search stands as after start(g, goal), its learnt bounds possibly
-    // forgotten. Takes memory for its buffer.
+    // forgotten. Takes memory for its buffer, and clears the whole table at once rather than a
+    // piece per slice.
     std::string resume(const Game& g, ShortestGoal goal, const CheckpointSource& source);
 
     // Memory for the table of learnt bounds of the level searched last and for the beam search
