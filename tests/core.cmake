@@ -7,6 +7,7 @@ add_executable(core_tests
     core/puzzle_test.cpp
     core/rating_test.cpp
     core/shortest_allocation_test.cpp
+    core/shortest_checkpoint_test.cpp
     core/shortest_lines_doc_test.cpp
     core/reference_search.cpp
     core/shortest_parts_test.cpp

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "core/shortest/shortest_search.h"
 #include "core/solver.h"
 #include "io/puzzle_file_io.h"
+#include "tools/checkpoint_file.h"
 
 namespace {
 
@@ -31,9 +33,11 @@ constexpr const char* kUsage =
     "usage: bricktowers-solve --level L [--deal N | --day YYYY-MM-DD] [--limit M]\n"
     "                         [--rating off|low|medium|high]\n"
     "                         [--moves \"S-D-C S-D-C ...\"] [--max-positions N] [--save F]\n"
-    "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]]\n"
+    "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]\n"
+    "                                     [--checkpoint F [--checkpoint-every S]]]\n"
     "       bricktowers-solve --file F [--max-positions N] [--save F]\n"
-    "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]]\n"
+    "                         [--shortest [--max-seconds S] [--memory MB] [--threads N]\n"
+    "                                     [--checkpoint F [--checkpoint-every S]]]\n"
     "\n"
     "Sets up level L (1..7) as the game does, makes the given player's moves (source stack,\n"
     "destination stack, number of blocks), then searches for a solution within the moves limit\n"
@@ -55,7 +59,14 @@ constexpr const char* kUsage =
     "--memory caps the memory it takes in MiB (default: half the machine's memory; a search\n"
     "takes only the part its level needs: 1 MiB on level 1, 32 on level 4, 4096 on level 7).\n"
     "--threads sets the threads it runs on (default: all the machine has); with 1 the search\n"
-    "looks at the same positions on every run.\n";
+    "looks at the same positions on every run.\n"
+    "--checkpoint keeps the shortest search in file F, so that a stopped proof goes on where it\n"
+    "stood: where F exists the search resumes from it (a checkpoint of another position, moves,\n"
+    "limit or --memory is refused), else it starts afresh. F is written every S seconds (default\n"
+    "60; --checkpoint-every), when the search ends or is stopped by a limit, and on an interrupt\n"
+    "or termination signal, after which the tool says in one line where it stopped and exits\n"
+    "with status 3. F is replaced only once written in full, and kept at the end: run again, the\n"
+    "tool answers from it at once. Positions and time are those of the run itself.\n";
 
 struct Options {
     int level = 0;
@@ -63,14 +74,16 @@ struct Options {
     int limit = 0;
     int rating = 0;
     std::vector<bt::Move> moves;
-    bool movesFromFile = false;  // recorded moves: the moves limit is not asked of them
-    int64_t maxPositions = 0;    // 0: search to the end
-    std::string file;            // start from this puzzle file instead of level, limit, moves
-    std::string save;            // write the game here after the search
-    bool shortest = false;       // the shortest-line search instead of the game's own search
-    double maxSeconds = 0;       // 0: no time limit
-    int64_t memoryMiB = 0;       // 0: half the machine's memory
-    int threads = 0;             // 0: all the machine has
+    bool movesFromFile = false;   // recorded moves: the moves limit is not asked of them
+    int64_t maxPositions = 0;     // 0: search to the end
+    std::string file;             // start from this puzzle file instead of level, limit, moves
+    std::string save;             // write the game here after the search
+    bool shortest = false;        // the shortest-line search instead of the game's own search
+    double maxSeconds = 0;        // 0: no time limit
+    int64_t memoryMiB = 0;        // 0: half the machine's memory
+    int threads = 0;              // 0: all the machine has
+    std::string checkpoint;       // keep the shortest search in this file
+    double checkpointEvery = 60;  // seconds
     bool help = false;
 };
 
@@ -95,18 +108,27 @@ struct OptionsSeen {
     bool deal = false;   // --deal or --day
     std::optional<bt::DealDate> day;
     bool shortestOption = false;  // --max-seconds, --memory or --threads
+    bool checkpointEvery = false;
 };
 
 bool takesValue(std::string_view arg) {
     return arg == "--level" || arg == "--deal" || arg == "--day" || arg == "--limit" ||
            arg == "--rating" || arg == "--moves" || arg == "--max-positions" || arg == "--file" ||
-           arg == "--save" || arg == "--max-seconds" || arg == "--memory" || arg == "--threads";
+           arg == "--save" || arg == "--max-seconds" || arg == "--memory" || arg == "--threads" ||
+           arg == "--checkpoint" || arg == "--checkpoint-every";
 }
 
 void takeValue(std::string_view arg, std::string_view value, Options& o, OptionsSeen& seen) {
     if (arg == "--file" || arg == "--save") {
         if (value.empty()) throw BadInput{std::string(arg) + ": file name missing"};
         (arg == "--file" ? o.file : o.save) = value;
+    } else if (arg == "--checkpoint") {
+        if (value.empty()) throw BadInput{"--checkpoint: file name missing"};
+        o.checkpoint = value;
+    } else if (arg == "--checkpoint-every") {
+        seen.checkpointEvery = true;
+        o.checkpointEvery = parseNumber<double>(value, arg);
+        if (!(o.checkpointEvery > 0)) throw BadInput{"--checkpoint-every: must be above 0"};
     } else if (arg == "--max-seconds") {
         seen.shortestOption = true;
         o.maxSeconds = parseNumber<double>(value, arg);
@@ -183,6 +205,9 @@ Options parseOptions(int argc, char** argv) {
     }
     if (seen.shortestOption && !o.shortest)
         throw BadInput{"--max-seconds, --memory and --threads belong to --shortest"};
+    if (!o.checkpoint.empty() && !o.shortest) throw BadInput{"--checkpoint belongs to --shortest"};
+    if (seen.checkpointEvery && o.checkpoint.empty())
+        throw BadInput{"--checkpoint-every belongs to --checkpoint"};
     if (!o.file.empty()) {
         if (seen.setUp)
             throw BadInput{
@@ -296,6 +321,34 @@ bool saveGame(const Options& options, const bt::Game& game) {
     return saved.ok;
 }
 
+// Set by an interrupt or termination signal while the search keeps a checkpoint: the search
+// stops at the next slice boundary and writes its checkpoint.
+volatile std::sig_atomic_t stopSignal = 0;
+// The status of a search stopped by a signal.
+constexpr int kStoppedStatus = 3;
+
+extern "C" void onStopSignal(int) {
+    stopSignal = 1;
+}
+
+// The first signal asks for a stop; a second one ends the tool at once, as without a checkpoint
+// (the file written last stays whole).
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// --checkpoint: false, with the reason on the error stream, when the file cannot be written.
+bool writeCheckpoint(const Options& options, const bt::ShortestSearch& search) {
+    const std::string why = bt::writeCheckpointFile(options.checkpoint, search);
+    if (!why.empty()) std::fprintf(stderr, "bricktowers-solve: %s\n", why.c_str());
+    return why.empty();
+}
+
 // Searches for a shortest line until it is proven or a limit stops it; the game then holds the
 // line found, as after the game's own search. Returns the exit status.
 int searchShortest(const Options& options, bt::Game& game) {
@@ -317,20 +370,45 @@ int searchShortest(const Options& options, bt::Game& game) {
                      static_cast<long long>(memoryBytes >> 20));
         return 2;
     }
+    const bool keep = !options.checkpoint.empty();
+    if (keep) catchStopSignals();
     const auto started = std::chrono::steady_clock::now();
-    search->start(game);
+    if (keep) {
+        if (const std::string why = bt::startFromCheckpoint(options.checkpoint, *search, game);
+            !why.empty()) {
+            std::fprintf(stderr, "bricktowers-solve: %s\n", why.c_str());
+            return 2;
+        }
+    } else {
+        search->start(game);
+    }
     // The tool has no screen to keep answering, so its slices are eight times the game's: the
     // helper threads work only within a slice and are stopped and woken an eighth as often
     // (level 5 ends 2 % sooner).
     constexpr int64_t kSlice = 8 * bt::kShortestSliceBudget;
+    auto written = started;
     while (search->run(kSlice) == bt::ShortestOutcome::searching) {
+        if (stopSignal != 0) break;
+        const auto now = std::chrono::steady_clock::now();
         if (options.maxPositions != 0 && search->positions() >= options.maxPositions) break;
         if (options.maxSeconds > 0 &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >=
-                options.maxSeconds)
+            std::chrono::duration<double>(now - started).count() >= options.maxSeconds)
             break;
+        if (keep &&
+            std::chrono::duration<double>(now - written).count() >= options.checkpointEvery) {
+            if (!writeCheckpoint(options, *search)) return 2;
+            written = std::chrono::steady_clock::now();
+        }
     }
     const auto searchTime = std::chrono::steady_clock::now() - started;
+    if (keep && !writeCheckpoint(options, *search)) return 2;
+    if (stopSignal != 0 && !search->finished()) {
+        std::fprintf(stderr,
+                     "bricktowers-solve: stopped at lower bound %d, best line %d moves; "
+                     "--checkpoint %s goes on from there\n",
+                     search->lowerBound(), search->line().length, options.checkpoint.c_str());
+        return kStoppedStatus;
+    }
     const bt::ShortestOutcome outcome = search->outcome();
     search->writeLine(game);
     game.trialMoves += search->positions();

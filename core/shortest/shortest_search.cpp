@@ -7,6 +7,7 @@
 
 #include "core/move_list.h"
 #include "packed_position.h"
+#include "search_checkpoint.h"
 #include "shortest_search_impl.h"
 
 namespace bt {
@@ -74,6 +75,15 @@ bool ShortestSearch::writeLine(Game& g) const {
     g.searchStart = searchStart;
     g.lastMove = static_cast<uint8_t>(g.moveNr - 1);  // also where the line adds no move
     return true;
+}
+
+bool ShortestSearch::saveCheckpoint(const CheckpointSink& sink) const {
+    return impl_->root_.colors() > 0 && writeCheckpoint(*impl_, sink);
+}
+
+std::string ShortestSearch::resume(const Game& g, ShortestGoal goal,
+                                   const CheckpointSource& source) {
+    return resumeFromCheckpoint(*impl_, g, goal, source);
 }
 
 std::size_t ShortestSearch::memoryBytes() const {

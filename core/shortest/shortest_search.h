@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/game_state.h"
 
@@ -31,6 +33,11 @@ struct ShortestLine {
     int length = 0;  // total moves, the fixed ones included; 0 when there is no line
     Move moves[kMoveListSize + 1] = {};  // 1..length
 };
+
+// Takes the next piece of a checkpoint's bytes; false when they cannot be kept.
+using CheckpointSink = std::function<bool(const uint8_t* bytes, std::size_t count)>;
+// Gives up to `count` more bytes of a checkpoint; returns how many, 0 at its end.
+using CheckpointSource = std::function<std::size_t(uint8_t* bytes, std::size_t count)>;
 
 // One search object serves many searches one after another: its memory is reserved once, by the
 // constructor, and its table of learnt bounds stays valid from one search to the next (the
@@ -89,6 +96,21 @@ class ShortestSearch {
     // in trialMoves, cycles() in searchCycles). False, with g unchanged, when there is no line
     // or g shows another position.
     bool writeLine(Game& g) const;
+
+    // A checkpoint of the search started last, taken between calls of run(): the bounds its
+    // table has learnt, its lower bound and its best line, all a search of the same question
+    // needs to go on where this one stands, in another process too. Takes memory for its
+    // buffer (a checkpoint is written between slices). False when the sink failed, or when no
+    // search was started.
+    bool saveCheckpoint(const CheckpointSink& sink) const;
+    // start(g, goal), then what a checkpoint of the same question holds: the same position after
+    // the same fixed moves, moves limit, goal and table size (the memory given decides it). Its
+    // bounds replace the table's; its lower bound and best line are taken, and with a line the
+    // search goes straight on to the passes. An empty string when taken; else one line saying
+    // why not, and the search stands as after start(g, goal), its learnt bounds possibly
+    // forgotten. Takes memory for its buffer, and clears the whole table at once rather than a
+    // piece per slice.
+    std::string resume(const Game& g, ShortestGoal goal, const CheckpointSource& source);
 
     // Memory for the table of learnt bounds of the level searched last and for the beam search
     // (reserved; only its pages in use are taken), in bytes.

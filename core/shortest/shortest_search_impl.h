@@ -52,6 +52,7 @@ class ShortestSearch::Impl {
     void finish(ShortestOutcome o);
     void takeLine(const PackedMove* moves, int count);
     void takeHelperLine();
+    void takeProven(int lowerBound, const ShortestLine& line);
 
     BeamSearch beam_;
     TranspositionTable table_;

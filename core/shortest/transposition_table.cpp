@@ -27,6 +27,9 @@ struct EntryLayout {
     static int bound(uint64_t word) { return static_cast<int>(word & kField); }
     static int work(uint64_t word) { return static_cast<int>(word >> kWorkShift & kField); }
     static uint64_t generation(uint64_t word) { return word >> kGenerationShift & kField; }
+    static uint64_t withGeneration(uint64_t word, uint64_t generation) {
+        return (word & ~(kField << kGenerationShift)) | generation << kGenerationShift;
+    }
     static uint64_t entry(uint64_t check, uint64_t generation, int work, int bound) {
         return check | generation << kGenerationShift | static_cast<uint64_t>(work) << kWorkShift |
                static_cast<uint64_t>(bound);
@@ -51,8 +54,12 @@ TranspositionTable::TranspositionTable(std::size_t bytes)
     clearedBuckets_ = bucketCount_;  // fresh pages read as zero
 }
 
+std::size_t TranspositionTable::bucketsFor(std::size_t bytes) const {
+    return std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, reservedBuckets_);
+}
+
 void TranspositionTable::fit(std::size_t bytes) {
-    const std::size_t count = std::clamp<std::size_t>(bytes / sizeof(Bucket), 1, reservedBuckets_);
+    const std::size_t count = bucketsFor(bytes);
     if (count == bucketCount_) return;
     bucketCount_ = count;
     clearedBuckets_ = 0;
@@ -101,6 +108,25 @@ void TranspositionTable::store(const PositionKey& k, int bound, int work) {
         }
     }
     save(*victim, EntryLayout::entry(check, generation_, work, bound));
+}
+
+int TranspositionTable::entriesOf(std::size_t bucket, uint64_t* out) const {
+    int n = 0;
+    for (const uint64_t& e : buckets_[bucket].entry) {
+        const uint64_t word = load(e);
+        if (word != 0) out[n++] = word;
+    }
+    return n;
+}
+
+bool TranspositionTable::restore(std::size_t bucket, const uint64_t* entries, int count) {
+    if (bucket >= bucketCount_ || !ready() || count < 0 || count > kWays) return false;
+    for (int i = 0; i < count; ++i)
+        if (EntryLayout::check(entries[i]) == 0) return false;
+    Bucket& b = buckets_[bucket];
+    for (int i = 0; i < kWays; ++i)
+        save(b.entry[i], i < count ? EntryLayout::withGeneration(entries[i], generation_) : 0);
+    return true;
 }
 
 void TranspositionTable::clear() {

@@ -16,6 +16,9 @@ inline constexpr int kUnsolvable = 255;
 
 class TranspositionTable {
   public:
+    // Entries a bucket holds.
+    static constexpr int kWays = 8;
+
     // Reserves room for about `bytes` (at least one bucket), all of it in use, without taking
     // any memory yet: pages come from the system as they are first written.
     explicit TranspositionTable(std::size_t bytes);
@@ -48,12 +51,24 @@ class TranspositionTable {
     std::size_t capacity() const;       // entries
     std::size_t used() const;           // entries in use (counts the whole table)
 
+    // For a checkpoint: the buckets of the part in use, those of them cleared so far (only they
+    // hold entries), and the count a part of `bytes` would have (as fit() takes it).
+    std::size_t bucketCount() const { return bucketCount_; }
+    std::size_t clearedBuckets() const { return clearedBuckets_; }
+    std::size_t bucketsFor(std::size_t bytes) const;
+    // The entries in use of bucket `bucket` (below clearedBuckets()) into `out` (room for kWays);
+    // returns their number.
+    int entriesOf(std::size_t bucket, uint64_t* out) const;
+    // Puts `count` entries (at most kWays) that entriesOf gave into bucket `bucket` of a ready
+    // table, in place of what it holds, as if stored now. False, with nothing changed, when the
+    // bucket is out of range or a word is not an entry.
+    bool restore(std::size_t bucket, const uint64_t* entries, int count);
+
     // Brings the position's bucket into the cache ahead of a lookup.
     void prefetch(const PositionKey& k) const { prefetchLine(bucketOf(k)); }
 
   private:
     // Entries are words laid out as the source file's EntryLayout says.
-    static constexpr int kWays = 8;
     struct alignas(64) Bucket {
         uint64_t entry[kWays];
     };

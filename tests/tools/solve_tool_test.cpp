@@ -1,14 +1,20 @@
 // Runs bricktowers-solve itself: one case of each result, and bad input refused with status 2.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/move_list.h"
@@ -467,12 +473,126 @@ TEST(SolveTool, ShortestRefusesBadValuesWithOneLine) {
         {"--level 1 --memory 64", "--max-seconds, --memory and --threads belong to --shortest"},
         {"--level 1 --threads 2", "--max-seconds, --memory and --threads belong to --shortest"},
         {"--level 1 --shortest --threads 0", "--threads: 0 is not a number of threads (1..256)"},
+        {"--level 1 --checkpoint x.ckpt", "--checkpoint belongs to --shortest"},
+        {"--level 1 --shortest --checkpoint-every 5", "--checkpoint-every belongs to --checkpoint"},
+        {"--level 1 --shortest --checkpoint x.ckpt --checkpoint-every 0",
+         "--checkpoint-every: must be above 0"},
+        {"--level 1 --shortest --checkpoint", "--checkpoint: value missing"},
     };
     for (const Case& c : cases) {
         const ToolRun r = runTool(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
         EXPECT_TRUE(r.out.ends_with(std::string(c.lineEnd) + '\n')) << c.args << ": " << r.out;
+    }
+}
+
+// A proof stopped by a limit goes on from its checkpoint to the same answer as one run; run
+// again, the finished checkpoint answers at once.
+TEST(SolveTool, ShortestGoesOnFromACheckpoint) {
+    TempDir dir;
+    const std::string moves = "6-7-2 6-2-2 1-2-1 1-3-2";
+    const std::string args = "--level 5 --moves \"" + moves +
+                             "\" --shortest --threads 1 --memory 64 --checkpoint " + dir.path +
+                             "/level5.ckpt";
+    const ShortestReport stopped = shortestReport(args + " --max-positions 400000");
+    EXPECT_EQ(stopped.result, "best so far");
+    EXPECT_LT(stopped.lowerBound, 52);
+    const ShortestReport resumed = shortestReport(args);
+    EXPECT_EQ(resumed.result, "shortest");
+    EXPECT_EQ(resumed.moves, 52);
+    EXPECT_EQ(resumed.lowerBound, 52);
+    EXPECT_TRUE(resumed.line.starts_with(moves + ' ')) << resumed.line;
+    EXPECT_TRUE(solves(5, resumed.line));
+    const ShortestReport again = shortestReport(args);
+    EXPECT_EQ(again.result, "shortest");
+    EXPECT_EQ(again.moves, 52);
+    EXPECT_EQ(again.positions, "0");
+}
+
+// Runs the tool in the background, its output into `out`; its process id, or -1.
+pid_t startTool(const std::vector<std::string>& args, const std::string& out) {
+    std::vector<char*> argv;
+    std::string program = SOLVE_TOOL;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Stopped by a signal, the tool writes its checkpoint, says where it stopped in one line and
+// ends with status 3; the next run goes on from there.
+TEST(SolveTool, ShortestStopsOnASignalWithItsCheckpoint) {
+    TempDir dir;
+    const std::string file = dir.path + "/level6.ckpt";
+    const std::string out = dir.path + "/out.txt";
+    const pid_t pid = startTool({"--level", "6", "--shortest", "--threads", "1", "--memory", "64",
+                                 "--checkpoint", file, "--checkpoint-every", "0.01"},
+                                out);
+    ASSERT_GT(pid, 0);
+    // The first checkpoint says that the search runs, signals caught.
+    for (int i = 0; i < 2000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream in(out);
+    const std::string said{std::istreambuf_iterator<char>(in), {}};
+    const std::string start = "bricktowers-solve: stopped at lower bound ";
+    ASSERT_TRUE(said.starts_with(start)) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(said.ends_with("--checkpoint " + file + " goes on from there\n")) << said;
+    const int bound = std::stoi(said.substr(start.size()));
+    EXPECT_GE(bound, 56);
+
+    const ShortestReport resumed = shortestReport(
+        "--level 6 --shortest --threads 1 --memory 64 --max-positions 1 --checkpoint " + file);
+    EXPECT_EQ(resumed.result, "best so far");
+    EXPECT_GE(resumed.lowerBound, bound);
+}
+
+TEST(SolveTool, ShortestRefusesABadCheckpointWithOneLine) {
+    TempDir dir;
+    const std::string level1 = dir.path + "/level1.ckpt";
+    ASSERT_EQ(runTool("--level 1 --shortest --checkpoint " + level1).status, 0);
+    const std::string game = dir.path + "/game.brtw";
+    ASSERT_EQ(runTool("--level 1 --save " + game).status, 0);
+    const std::string pipe = dir.path + "/pipe.ckpt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct Case {
+        std::string args;
+        std::string lineEnd;
+    } cases[] = {
+        {"--level 2 --checkpoint " + level1, level1 + ": a checkpoint of another level"},
+        {"--level 1 --moves 1-3-2 --checkpoint " + level1,
+         level1 + ": a checkpoint of another position or other moves made"},
+        {"--level 1 --limit 7 --checkpoint " + level1,
+         level1 + ": a checkpoint for a moves limit of 8, not 7"},
+        {"--level 1 --memory 1 --checkpoint " + level1,
+         level1 + ": a checkpoint of a table of 1 MiB; this search's table takes 898 KiB (see "
+                  "its memory)"},
+        {"--level 1 --checkpoint " + game, game + ": not a checkpoint of a shortest-line search"},
+        {"--level 1 --checkpoint " + pipe, pipe + ": not a regular file (a named pipe)"},
+        {"--level 1 --checkpoint " + dir.path, dir.path + ": not a regular file (a folder)"},
+        {"--level 1 --checkpoint " + dir.path + "/none/x.ckpt", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool(c.args + " --shortest");
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+        EXPECT_TRUE(r.out.starts_with("bricktowers-solve: ")) << r.out;
+        EXPECT_TRUE(r.out.ends_with(c.lineEnd + '\n')) << c.args << ": " << r.out;
     }
 }
 

@@ -32,4 +32,10 @@ solve --level 4
 solve --level 5 --moves "$(line_of 5 12)"
 solve --level 6 --moves "$(line_of 6 20)"
 solve --level 6 --max-seconds 10
+# Checkpoints written between slices while the helper threads are parked, and a search resumed
+# from one.
+checkpoint=$(mktemp -u /tmp/bricktowers-tsan-XXXXXX.ckpt)
+trap 'rm -f "$checkpoint"' EXIT
+solve --level 5 --max-seconds 2 --checkpoint "$checkpoint" --checkpoint-every 0.5
+solve --level 5 --max-seconds 3 --checkpoint "$checkpoint" --checkpoint-every 0.5
 echo "ThreadSanitizer: no reports"
