@@ -1,5 +1,5 @@
-// Answers questions about the position on the board on a thread of its own: the next move of a
-// shortest line (a hint), and whether the game can still be won (the "stuck" warning).
+// Answers questions about the position on the board on a worker thread of its own: the next
+// move of a shortest line (a hint), and whether the game can still be won (the "stuck" warning).
 #pragma once
 
 #include <QObject>

@@ -299,7 +299,9 @@ SliceResult SearchDriver::shortestSlice() {
     }
 }
 
-// Called with mutex_ held. One queued call at a time: it takes whatever is newest.
+// Called with mutex_ held. One queued call at a time: it takes whatever is newest. It goes to the
+// driver, not through the job: a hold hands the search to a new job, and news queued before it
+// must still arrive.
 void SearchDriver::postNews() {
     if (news_.posted) return;
     news_.posted = true;
