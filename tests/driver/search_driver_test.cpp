@@ -92,6 +92,19 @@ struct Rig {
     }
 };
 
+// How the driver stands once the search, run directly, ended with `r`.
+SearchState stateAtEnd(SliceResult r) {
+    switch (r) {
+        case SliceResult::solved:
+            return SearchState::solved;
+        case SliceResult::noSolution:
+            return SearchState::noSolution;
+        case SliceResult::budgetUsed:
+            break;
+    }
+    return SearchState::none;
+}
+
 SliceResult searchToEnd(Game& g, int32_t budget) {
     SliceResult r;
     while ((r = searchSlice(g, budget)) == SliceResult::budgetUsed) {
@@ -335,7 +348,7 @@ void SearchDriverTest::resetWhileRunningCarriesOnFromTheStart() {
     NullView quiet;
     startOver(want, quiet);  // the player's moves went with the reset
     const SliceResult result = searchToEnd(want, setup.budget);
-    QCOMPARE(static_cast<int>(rig.driver->searchState()), static_cast<int>(result));
+    QCOMPARE(rig.driver->searchState(), stateAtEnd(result));
     compareSearch(rig.game(), want);
     QCOMPARE(rig.game().searchStart, 1);
 }
@@ -359,7 +372,7 @@ void SearchDriverTest::goAgainAfterTheEnd() {
 
     QVERIFY(rig.goToStop());
     const SliceResult second = searchToEnd(want, kSliceBudget);
-    QCOMPARE(static_cast<int>(rig.driver->searchState()), static_cast<int>(second));
+    QCOMPARE(rig.driver->searchState(), stateAtEnd(second));
     compareSearch(rig.game(), want);
     QCOMPARE(rig.view.caption, "go");
     if (first == SliceResult::noSolution) {

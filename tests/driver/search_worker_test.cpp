@@ -1,6 +1,6 @@
 // The worker thread and the proof of a deal's fewest moves on it: a replaced job's results are
-// dropped, a parked worker steps nothing, a job goes on the worker, and the proof of small
-// deals matches the shortest search run directly.
+// dropped, a parked worker steps nothing, a job and memory given back go on the worker, and the
+// proof of small deals matches the shortest search run directly.
 #include "ui/search/search_worker.h"
 
 #include <QCoreApplication>
@@ -78,6 +78,31 @@ class SearchWorkerTest : public QObject {
         QCOMPARE(stepped.load(), 0);
         worker.setParked(false);
         QTRY_COMPARE(last, 3);
+    }
+
+    // Memory given back goes on the worker between two slices, and the job in hand goes on;
+    // with no job in hand it goes as well.
+    void choreRunsOnTheWorkerBetweenSlices() {
+        bt::SearchWorker worker;
+        std::atomic<int> stepped{0};
+        std::atomic<bool> onWorker{false};
+        int last = 0;
+        worker.request(
+            std::make_unique<CountingJob>(200, stepped, onWorker, [&](int n) { last = n; }));
+        QTRY_VERIFY(stepped.load() > 3);
+        const std::thread::id owner = std::this_thread::get_id();
+        std::atomic<int> choresOnWorker{0};
+        std::atomic<int> steppedAtChore{0};
+        const auto chore = [&] {
+            if (std::this_thread::get_id() != owner) ++choresOnWorker;
+            steppedAtChore = stepped.load();
+        };
+        worker.giveBack(chore);
+        QTRY_COMPARE(choresOnWorker.load(), 1);
+        QVERIFY(steppedAtChore.load() < 200);
+        QTRY_COMPARE(last, 200);
+        worker.giveBack(chore);
+        QTRY_COMPARE(choresOnWorker.load(), 2);
     }
 
     // Once a job is replaced or dropped, nothing it posted is delivered any more.

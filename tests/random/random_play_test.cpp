@@ -590,8 +590,9 @@ class RandomPlayTest : public QObject {
         if (!rig_->goButton->isEnabled() || form().session().gameMode != bt::GameMode::search)
             return fail("a search runs but the go button cannot pause it");
         int stops = 0;
-        const QMetaObject::Connection counting = QObject::connect(
-            &form().driver(), &bt::SearchDriver::searchStopped, [&stops](int) { ++stops; });
+        const QMetaObject::Connection counting =
+            QObject::connect(&form().driver(), &bt::SearchDriver::searchStopped,
+                             [&stops](bt::SearchState) { ++stops; });
         for (int click = 0; click < 2 && running(); ++click) {
             const int stopsBefore = stops;
             run({Op::click, ctlGo});

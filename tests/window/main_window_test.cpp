@@ -156,7 +156,7 @@ class MainWindowTest : public QObject {
         rig.mode(bt::GameMode::play);
         if (mode != int(bt::GameMode::play)) rig.mode(bt::GameMode(mode));
         QCOMPARE(int(f.session().gameMode), mode);
-        QCOMPARE(int(rig.modeButtons->buttonState(static_cast<uint8_t>(mode))),
+        QCOMPARE(int(rig.modeButtons->buttonState(bt::modeButton(bt::GameMode(mode)))),
                  int(bt::ButtonState::down));
         QCOMPARE(rig.goButton->isEnabled(), goEnabled);
         QCOMPARE(rig.goButton->text(), goCaption);

@@ -1,27 +1,39 @@
-// Answers questions about the position on the board on a thread of its own.
+// Answers questions about the position on the board on a worker thread of its own.
 #include "ui/search/advisor.h"
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "core/search_text.h"
 
 namespace bt {
 
-Advisor::Advisor(std::size_t memoryBytes, AdviceBudget budget, int threads, QObject* parent)
-    : QObject(parent), memoryBytes_(memoryBytes), budget_(budget), threads_(std::max(1, threads)) {
-    thread_ = std::thread([this] { workerLoop(); });
-}
+// The job on the worker: one question, answered in one go; the search's own budget and the
+// cancel flag keep it short.
+class Advisor::Answering final : public SearchWorker::Job {
+  public:
+    Answering(Advisor& advisor, Question question, std::shared_ptr<std::atomic<bool>> cancel)
+        : advisor_(advisor), question_(std::move(question)), cancel_(std::move(cancel)) {}
 
-Advisor::~Advisor() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        pending_.reset();
-        cancel_ = true;
+    bool step() override {
+        AdvisorAnswer answer = advisor_.work(question_, *cancel_);
+        post([&advisor = advisor_, answer = std::move(answer)] { advisor.deliver(answer); });
+        return false;
     }
-    wake_.notify_one();
-    thread_.join();
+
+  private:
+    Advisor& advisor_;
+    const Question question_;
+    const std::shared_ptr<std::atomic<bool>> cancel_;
+};
+
+Advisor::Advisor(std::size_t memoryBytes, AdviceBudget budget, int threads, QObject* parent)
+    : QObject(parent), memoryBytes_(memoryBytes), budget_(budget), threads_(std::max(1, threads)) {}
+
+// The question being worked on is cut short, so that the worker is joined soon.
+Advisor::~Advisor() {
+    cancelAnswer();
 }
 
 namespace {
@@ -54,65 +66,31 @@ void Advisor::askIfStuck(const Game& g) {
     ask({AdvisorAnswer::Question::stuck, g, {}});
 }
 
-// The cancel flag is set under the lock that the worker takes a question under: it cuts short
-// only a question older than the one now pending.
+// A new question cuts short the one being worked on: its answer would be dropped anyway.
 void Advisor::ask(const Question& q) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_ = q;
-        ++asked_;
-        cancel_ = true;
-    }
-    wake_.notify_one();
+    cancelAnswer();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    worker_.request(std::make_unique<Answering>(*this, q, cancel_));
+}
+
+void Advisor::cancelAnswer() {
+    if (cancel_) *cancel_ = true;
 }
 
 void Advisor::forget() {
     lastHint_.reset();
-    std::lock_guard lock(mutex_);
-    pending_.reset();
-    ++asked_;
-    cancel_ = true;
+    cancelAnswer();
+    worker_.drop();
 }
 
+// Given back on the worker once the question being worked on has stopped: the window never
+// waits for it.
 void Advisor::releaseMemory() {
-    lastHint_.reset();
-    {
-        std::lock_guard lock(mutex_);
-        pending_.reset();
-        ++asked_;
-        cancel_ = true;
-        release_ = true;
-    }
-    wake_.notify_one();
-}
-
-void Advisor::workerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return quit_ || release_ || pending_.has_value(); });
-        if (quit_) return;
-        if (release_) {
-            // Given back on the worker, not under the lock: the window never waits for it.
-            release_ = false;
-            std::unique_ptr<ShortestSearch> old = std::move(search_);
-            lock.unlock();
-            old.reset();
-            memoryHeld_ = 0;
-            lock.lock();
-            continue;
-        }
-        const Question question = *pending_;
-        pending_.reset();
-        cancel_ = false;
-        const uint64_t serial = asked_;
-        lock.unlock();
-        AdvisorAnswer answer = work(question);
-        lock.lock();
-        if (quit_) return;
-        if (serial != asked_) continue;  // forgotten, or a newer question waits
-        QMetaObject::invokeMethod(
-            this, [this, answer] { deliver(answer); }, Qt::QueuedConnection);
-    }
+    forget();
+    worker_.giveBack([this] {
+        search_.reset();
+        memoryHeld_ = 0;
+    });
 }
 
 // A hint is kept to be given again, unless it found nothing: asked again, the search goes on
@@ -145,7 +123,7 @@ std::string hintAnswerText(const PositionVerdict& v) {
 
 // The search's table is made on the worker, at the first question: the window never waits for
 // it. Both parts of an answer share one budget.
-AdvisorAnswer Advisor::work(const Question& q) {
+AdvisorAnswer Advisor::work(const Question& q, const std::atomic<bool>& cancel) {
     if (!search_) {
         search_ = makeShortestSearch(memoryBytes_, kLeastShortestMemory, threads_);
         memoryHeld_ = search_ ? search_->memoryBytes() : 0;
@@ -163,7 +141,7 @@ AdvisorAnswer Advisor::work(const Question& q) {
     SearchBudget budget;
     budget.positions = budget_.positions;
     budget.seconds = budget_.maxSeconds;
-    budget.cancel = &cancel_;
+    budget.cancel = &cancel;
     answer.verdict =
         hint ? findHint(*search_, q.game, budget) : judgePosition(*search_, q.game, budget);
     if (hint) {

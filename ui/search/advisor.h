@@ -1,21 +1,19 @@
-// Answers questions about the position on the board on a thread of its own: the next move of a
-// shortest line (a hint), and whether the game can still be won (the "stuck" warning).
+// Answers questions about the position on the board on a worker thread of its own: the next
+// move of a shortest line (a hint), and whether the game can still be won (the "stuck" warning).
 #pragma once
 
 #include <QObject>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/game_state.h"
 #include "core/shortest/position_verdict.h"
 #include "core/shortest/shortest_search.h"
+#include "ui/search/search_worker.h"
 
 namespace bt {
 
@@ -102,11 +100,12 @@ class Advisor : public QObject {
         Game game;
         std::optional<int> startMinimum;
     };
+    class Answering;
 
     void ask(const Question& q);
+    void cancelAnswer();
     void deliver(const AdvisorAnswer& answer);
-    void workerLoop();
-    AdvisorAnswer work(const Question& q);
+    AdvisorAnswer work(const Question& q, const std::atomic<bool>& cancel);
 
     const std::size_t memoryBytes_;
     const AdviceBudget budget_;
@@ -114,16 +113,9 @@ class Advisor : public QObject {
     std::unique_ptr<ShortestSearch> search_;  // the worker's, made when first needed
     std::atomic<std::size_t> memoryHeld_{0};
     std::optional<AdvisorAnswer> lastHint_;  // the owner's thread's; see askHint
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Question> pending_;
-    bool quit_ = false;
-    bool release_ = false;             // the worker is to give search_ back
-    std::atomic<bool> cancel_{false};  // the question being worked on is no longer wanted
-    uint64_t asked_ = 0;               // questions asked so far; an answer to an older is dropped
-
-    std::thread thread_;
+    // The question being answered is no longer wanted: the flag of the last one asked.
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    SearchWorker worker_;  // last: joined before what its jobs use goes
 };
 
 }  // namespace bt

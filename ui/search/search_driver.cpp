@@ -16,18 +16,36 @@ namespace bt {
 
 namespace {
 
+// How a search that stopped with `result` stands: a slice that used its budget up was paused,
+// or had the start position put back under it.
 SearchState stateAfter(SliceResult result) {
     switch (result) {
         case SliceResult::solved:
             return SearchState::solved;
         case SliceResult::noSolution:
             return SearchState::noSolution;
-        default:
-            return SearchState::none;  // paused, or reset under the search
+        case SliceResult::budgetUsed:
+            break;
     }
+    return SearchState::none;
 }
 
 }  // namespace
+
+// The job on the worker: the search from a go, or from a hold let go, until it stops.
+class SearchDriver::Run final : public SearchWorker::Job {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit Run(SearchDriver& driver) : driver_(driver) {}
+    bool step() override { return driver_.stepSearch(*this); }
+
+    bool firstSlice = true;      // its snapshot is shown at once
+    Clock::time_point lastCopy;  // when the last snapshot was taken
+
+  private:
+    SearchDriver& driver_;
+};
 
 std::string shortestFoundText(int moves) {
     return "shortest line found: " + std::to_string(moves) + " moves";
@@ -35,17 +53,11 @@ std::string shortestFoundText(int moves) {
 
 SearchDriver::SearchDriver(Session& session, int32_t sliceBudget, QObject* parent)
     : QObject(parent), session_(session), sliceBudget_(sliceBudget) {
-    thread_ = std::thread([this] { workerLoop(); });
+    qRegisterMetaType<SearchState>();
 }
 
-SearchDriver::~SearchDriver() {
-    {
-        std::lock_guard lock(mutex_);
-        requests_ = requests_ | Request::quit;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+// The worker, joined first, steps the search no further than the slice under way.
+SearchDriver::~SearchDriver() = default;
 
 void SearchDriver::setStopAfter(int64_t trials) {
     std::lock_guard lock(mutex_);
@@ -55,9 +67,15 @@ void SearchDriver::setStopAfter(int64_t trials) {
 void SearchDriver::releaseMemory() {
     {
         std::lock_guard lock(mutex_);
-        releaseRequested_ = true;
+        if (holder_ == Holder::searching) {
+            releaseRequested_ = true;  // given back where the search stops
+            return;
+        }
     }
-    wake_.notify_one();
+    worker_.giveBack([this] {
+        shortest_.reset();
+        memoryHeld_ = 0;
+    });
 }
 
 void SearchDriver::clearSearchCounters() {
@@ -86,10 +104,10 @@ void SearchDriver::enterSearchMode(SearchKind kind) {
     emit messageChanged(kMsgStartSearch);
 }
 
-// A request for the worker, when it is still searching; false when it has stopped already.
-bool SearchDriver::askWorker(Request request) {
+// A request for the search, when it still runs; false when it has stopped already.
+bool SearchDriver::askSearch(Request request) {
     std::lock_guard lock(mutex_);
-    if (worker_ != Worker::searching) return false;
+    if (holder_ != Holder::searching) return false;
     requests_ = requests_ | request;
     return true;
 }
@@ -97,7 +115,7 @@ bool SearchDriver::askWorker(Request request) {
 void SearchDriver::onGoClicked() {
     if (running()) {
         // A search that ended before the click: its end is what the user gets to see.
-        if (!askWorker(Request::pause)) takeNews();
+        if (!askSearch(Request::pause)) takeNews();
         return;
     }
     startSearch();
@@ -112,15 +130,22 @@ void SearchDriver::startSearch() {
     {
         std::lock_guard lock(mutex_);
         searched_ = session_.game;
-        worker_ = Worker::searching;
-        runRequested_ = true;
     }
-    wake_.notify_one();
+    runOnWorker();
+}
+
+// The window thread lets go of searched_: from here the worker holds it.
+void SearchDriver::runOnWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        holder_ = Holder::searching;
+    }
+    worker_.request(std::make_unique<Run>(*this));
 }
 
 void SearchDriver::resetSearch() {
     if (running()) {
-        if (askWorker(Request::reset)) return;
+        if (askSearch(Request::reset)) return;
         takeNews();  // the search had already ended: reset as after any stop
     }
     Game& g = session_.game;
@@ -139,8 +164,8 @@ void SearchDriver::pauseAndWait() {
     if (!running()) return;
     {
         std::unique_lock lock(mutex_);
-        if (worker_ == Worker::searching) requests_ = requests_ | Request::pause;
-        idle_.wait(lock, [this] { return worker_ == Worker::idle; });
+        if (holder_ == Holder::searching) requests_ = requests_ | Request::pause;
+        idle_.wait(lock, [this] { return holder_ == Holder::idle; });
     }
     takeNews();
 }
@@ -154,9 +179,9 @@ void SearchDriver::whileHeld(const std::function<void(const Game&)>& use) {
     {
         std::unique_lock lock(mutex_);
         // A pause the user asked for stays the user's: it is reported below as usual.
-        const bool ownPause = worker_ == Worker::searching && !has(requests_, Request::pause);
-        if (worker_ == Worker::searching) requests_ = requests_ | Request::pause;
-        idle_.wait(lock, [this] { return worker_ == Worker::idle; });
+        const bool ownPause = holder_ == Holder::searching && !has(requests_, Request::pause);
+        if (holder_ == Holder::searching) requests_ = requests_ | Request::pause;
+        idle_.wait(lock, [this] { return holder_ == Holder::idle; });
         if (ownPause && news_.stopped == SliceResult::budgetUsed) {
             news_.stopped.reset();
             held = true;
@@ -169,81 +194,69 @@ void SearchDriver::whileHeld(const std::function<void(const Game&)>& use) {
     }
     // The worker waits for the next run: the searched game is the window thread's meanwhile.
     use(searched_);
-    {
-        std::lock_guard lock(mutex_);
-        worker_ = Worker::searching;
-        runRequested_ = true;
-    }
-    wake_.notify_one();
+    runOnWorker();
 }
 
-void SearchDriver::workerLoop() {
-    using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::milliseconds(kCopyIntervalMs);
-    NullView quiet;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] {
-            return has(requests_, Request::quit) || runRequested_ || releaseRequested_;
-        });
-        if (has(requests_, Request::quit)) return;
-        if (releaseRequested_) {
-            // Freed here, off the window thread; a search asked for meanwhile waits for it.
+// One slice on the worker and the boundary after it; false once the search stopped. Memory
+// asked back meanwhile goes once the window is no longer kept waiting.
+bool SearchDriver::stepSearch(Run& run) {
+    const SliceResult result =
+        kind_ == SearchKind::shortestLine ? shortestSlice() : searchSlice(searched_, sliceBudget_);
+    std::unique_ptr<ShortestSearch> released;
+    bool more = true;
+    {
+        std::lock_guard lock(mutex_);
+        more = takeBoundary(run, result);
+        if (!more && releaseRequested_) {
             releaseRequested_ = false;
-            std::unique_ptr<ShortestSearch> old = std::move(shortest_);
-            lock.unlock();
-            old.reset();
-            memoryHeld_ = 0;
-            lock.lock();
-            continue;
-        }
-        runRequested_ = false;
-        bool firstSlice = true;
-        Clock::time_point lastCopy;
-        for (;;) {
-            lock.unlock();
-            SliceResult r = kind_ == SearchKind::shortestLine
-                                ? shortestSlice()
-                                : searchSlice(searched_, sliceBudget_);
-            lock.lock();
-            // A slice boundary: the game is consistent, and requests are taken here only.
-            const bool reset = has(requests_, Request::reset);
-            if (reset) {
-                // Whatever the slice found is gone with the position; the search goes on. The
-                // line shown ends at the position, also when the search stops right here, and
-                // the player's moves are gone with it: none stays fixed, or the search would
-                // hold its own first moves as the player's and never back up past them.
-                startOver(searched_, quiet);
-                shortestAfresh_ = true;
-                r = SliceResult::budgetUsed;
-            }
-            if (r == SliceResult::budgetUsed && stopAfter_ != 0 &&
-                searched_.trialMoves >= stopAfter_)
-                requests_ = requests_ | Request::pause;
-            const bool stop = r != SliceResult::budgetUsed || has(requests_, Request::pause) ||
-                              has(requests_, Request::quit);
-            // Only quitting outlives the boundary: it still has to end the thread.
-            requests_ = has(requests_, Request::quit) ? Request::quit : Request::none;
-            if (stop) {
-                worker_ = Worker::idle;
-                news_.stopped = r;
-                postNews();
-                idle_.notify_all();
-                break;
-            }
-            const Clock::time_point now = Clock::now();
-            if (firstSlice || reset || now - lastCopy >= interval) {
-                news_.snapshot = searched_;
-                news_.lowerBound = shortest_ ? shortest_->lowerBound() : 0;
-                news_.bestSoFar = shortest_ ? shortest_->line().length : 0;
-                news_.haveSnapshot = true;
-                news_.snapshotAfterReset = news_.snapshotAfterReset || reset;
-                lastCopy = now;
-                firstSlice = false;
-                postNews();
-            }
+            released = std::move(shortest_);
         }
     }
+    if (released) {
+        released.reset();
+        memoryHeld_ = 0;
+    }
+    return more;
+}
+
+// A slice boundary, with mutex_ held: the game is consistent, and requests are taken here only.
+// False once the search stops.
+bool SearchDriver::takeBoundary(Run& run, SliceResult result) {
+    const bool reset = has(requests_, Request::reset);
+    if (reset) {
+        // Whatever the slice found is gone with the position; the search goes on. The line
+        // shown ends at the position, also when the search stops right here, and the player's
+        // moves are gone with it: none stays fixed, or the search would hold its own first
+        // moves as the player's and never back up past them.
+        NullView quiet;
+        startOver(searched_, quiet);
+        shortestAfresh_ = true;
+        result = SliceResult::budgetUsed;
+    }
+    if (result == SliceResult::budgetUsed && stopAfter_ != 0 && searched_.trialMoves >= stopAfter_)
+        requests_ = requests_ | Request::pause;
+    const bool stop = result != SliceResult::budgetUsed || has(requests_, Request::pause);
+    requests_ = Request::none;
+    if (stop) {
+        holder_ = Holder::idle;
+        news_.stopped = result;
+        postNews();
+        idle_.notify_all();
+        return false;
+    }
+    const Run::Clock::time_point now = Run::Clock::now();
+    if (run.firstSlice || reset ||
+        now - run.lastCopy >= std::chrono::milliseconds(kCopyIntervalMs)) {
+        news_.snapshot = searched_;
+        news_.lowerBound = shortest_ ? shortest_->lowerBound() : 0;
+        news_.bestSoFar = shortest_ ? shortest_->line().length : 0;
+        news_.haveSnapshot = true;
+        news_.snapshotAfterReset = news_.snapshotAfterReset || reset;
+        run.lastCopy = now;
+        run.firstSlice = false;
+        postNews();
+    }
+    return true;
 }
 
 // One slice of the shortest-line search, on the worker. The searched game shows the position
@@ -286,7 +299,9 @@ SliceResult SearchDriver::shortestSlice() {
     }
 }
 
-// Called with mutex_ held. One queued call at a time: it takes whatever is newest.
+// Called with mutex_ held. One queued call at a time: it takes whatever is newest. It goes to the
+// driver, not through the job: a hold hands the search to a new job, and news queued before it
+// must still arrive.
 void SearchDriver::postNews() {
     if (news_.posted) return;
     news_.posted = true;
@@ -345,7 +360,7 @@ void SearchDriver::reportStop(SliceResult result) {
     }
     emit goCaptionChanged("go");
     emit gameShown(session_.game);
-    emit searchStopped(static_cast<int>(state_));
+    emit searchStopped(state_);
 }
 
 }  // namespace bt

@@ -1,6 +1,7 @@
 // Runs the solution search on a worker thread and turns its progress into the window's texts.
 #pragma once
 
+#include <QMetaType>
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
@@ -12,11 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "core/game_state.h"
 #include "core/shortest/shortest_search.h"
 #include "core/solver.h"
+#include "ui/search/search_worker.h"
 #include "ui/session/session.h"
 
 namespace bt {
@@ -28,9 +29,8 @@ inline constexpr const char* kMsgSolved = "puzzle solved";
 inline constexpr const char* kMsgNoSolution = "no solution";
 inline constexpr const char* kMsgNoMemory = "not enough memory for the shortest line";
 
-// The search as the window sees it. The numbers are the ones the state report and the
-// searchStopped signal carry.
-enum class SearchState : uint8_t { none = 0, running = 1, solved = 2, noSolution = 3 };
+// The search as the window sees it.
+enum class SearchState : uint8_t { none, running, solved, noSolution };
 
 // Which search the go button runs: the depth-first search with its pruning and rating test, or
 // the search that proves the shortest line under the player's rules.
@@ -97,8 +97,8 @@ class SearchDriver : public QObject {
     SearchKind searchKind() const { return kind_; }
 
   signals:
-    // The search has stopped and its game is the session's: static_cast<int>(SearchState).
-    void searchStopped(int searchState);
+    // The search has stopped and its game is the session's.
+    void searchStopped(SearchState searchState);
     void goCaptionChanged(std::string_view caption);
     void goEnabledChanged(bool enabled);
     // Every text of the driver but its progress.
@@ -110,8 +110,8 @@ class SearchDriver : public QObject {
     void gameShown(const Game& game);
 
   private:
-    // What the window asks of the worker; taken at the next slice boundary.
-    enum class Request : uint8_t { none = 0, pause = 1, reset = 2, quit = 4 };
+    // What the window asks of the search; taken at the next slice boundary.
+    enum class Request : uint8_t { none = 0, pause = 1, reset = 2 };
     friend constexpr Request operator|(Request a, Request b) {
         return static_cast<Request>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
     }
@@ -119,7 +119,7 @@ class SearchDriver : public QObject {
         return (static_cast<uint8_t>(set) & static_cast<uint8_t>(r)) != 0;
     }
     // Who holds searched_: the window thread (idle) or the worker (searching).
-    enum class Worker : uint8_t { idle, searching };
+    enum class Holder : uint8_t { idle, searching };
 
     // What the worker has to tell the window, taken by one queued call at a time.
     struct News {
@@ -132,9 +132,13 @@ class SearchDriver : public QObject {
         Game snapshot;
     };
 
-    bool askWorker(Request request);
+    class Run;
+
+    bool askSearch(Request request);
     void startSearch();
-    void workerLoop();
+    void runOnWorker();
+    bool stepSearch(Run& run);
+    bool takeBoundary(Run& run, SliceResult result);
     SliceResult shortestSlice();
     void postNews();
     void takeNews();
@@ -151,11 +155,9 @@ class SearchDriver : public QObject {
 
     // Shared with the worker, guarded by mutex_.
     std::mutex mutex_;
-    std::condition_variable wake_;  // worker: a search to run, or quit
     std::condition_variable idle_;  // window: the worker let go of searched_
-    Worker worker_ = Worker::idle;
-    bool runRequested_ = false;
-    bool releaseRequested_ = false;  // the worker is to free shortest_ while idle
+    Holder holder_ = Holder::idle;
+    bool releaseRequested_ = false;  // shortest_ goes back when the search stops
     Request requests_ = Request::none;
     int64_t stopAfter_ = 0;
     News news_;
@@ -165,13 +167,16 @@ class SearchDriver : public QObject {
     // fixed moves and keeps its best line so far written into searched_.
     SearchKind kind_ = SearchKind::firstLine;
     std::size_t shortestMemory_ = kDefaultShortestMemory;
-    std::unique_ptr<ShortestSearch> shortest_;  // made on the worker, when first needed
+    std::unique_ptr<ShortestSearch> shortest_;  // the worker's, made when first needed
     std::atomic<std::size_t> memoryHeld_{0};
     bool lackedMemory_ = false;   // the last slice could not get its memory
     bool shortestAfresh_ = true;  // the next run starts it from searched_'s fixed moves
     Game shortestFrom_;           // the position it started from
 
-    std::thread thread_;
+    SearchWorker worker_;  // last: joined before what its jobs use goes
 };
 
 }  // namespace bt
+
+// searchStopped may reach its receivers by queued connections.
+Q_DECLARE_METATYPE(bt::SearchState)

@@ -61,6 +61,14 @@ void SearchWorker::drop() {
     wake_.notify_one();
 }
 
+void SearchWorker::giveBack(std::function<void()> chore) {
+    {
+        std::lock_guard lock(mutex_);
+        chores_.push_back(std::move(chore));
+    }
+    wake_.notify_one();
+}
+
 void SearchWorker::setParked(bool parked) {
     parked_ = parked;
     {
@@ -68,6 +76,21 @@ void SearchWorker::setParked(bool parked) {
         park_ = parked;
     }
     wake_.notify_one();
+}
+
+// Destroys retired jobs and runs the chores, outside the lock; false when there was nothing
+// to do.
+bool SearchWorker::tidy(std::unique_lock<std::mutex>& lock) {
+    if (retired_.empty() && chores_.empty()) return false;
+    std::vector<std::unique_ptr<Job>> old = std::move(retired_);
+    std::vector<std::function<void()>> chores = std::move(chores_);
+    retired_.clear();
+    chores_.clear();
+    lock.unlock();
+    old.clear();
+    for (const std::function<void()>& chore : chores) chore();
+    lock.lock();
+    return true;
 }
 
 // A job is stepped outside the lock: the window only ever waits for the lock, never for a slice.
@@ -79,16 +102,11 @@ void SearchWorker::workerLoop(WorkerPriority priority) {
         setpriority(PRIO_PROCESS, gettid(), kBackgroundNice);
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || !retired_.empty() || (job_ && !park_); });
+        wake_.wait(lock, [this] {
+            return quit_ || !retired_.empty() || !chores_.empty() || (job_ && !park_);
+        });
         if (quit_) break;
-        if (!retired_.empty()) {
-            std::vector<std::unique_ptr<Job>> old = std::move(retired_);
-            retired_.clear();
-            lock.unlock();
-            old.clear();
-            lock.lock();
-            continue;
-        }
+        if (tidy(lock)) continue;
         Job* job = job_.get();
         lock.unlock();
         const bool more = job->step();
@@ -97,6 +115,7 @@ void SearchWorker::workerLoop(WorkerPriority priority) {
     }
     std::unique_ptr<Job> last = std::move(job_);
     std::vector<std::unique_ptr<Job>> old = std::move(retired_);
+    std::vector<std::function<void()>> chores = std::move(chores_);  // dropped, not run
     lock.unlock();
 }
 

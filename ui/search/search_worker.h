@@ -1,5 +1,9 @@
 // One worker thread for searches off the window's thread: it takes a job, runs it slice by
 // slice, parks between slices when asked, and hands results back to the window's thread.
+//
+// The search driver, the advisor and the deal's proof each own a worker of their own, all of this
+// one class: a hint never waits behind a slice of the search or of the proof, and the proof runs
+// at background priority, which is a thread's own.
 #pragma once
 
 #include <QObject>
@@ -44,7 +48,8 @@ class SearchWorker : public QObject {
 
     explicit SearchWorker(WorkerPriority priority = WorkerPriority::normal,
                           QObject* parent = nullptr);
-    // Drops the job and joins the worker; nothing posted is delivered after.
+    // Drops the job and any chore not yet run, and joins the worker once the slice under way
+    // ends; nothing posted is delivered after.
     ~SearchWorker() override;
     SearchWorker(const SearchWorker&) = delete;
     SearchWorker& operator=(const SearchWorker&) = delete;
@@ -53,12 +58,16 @@ class SearchWorker : public QObject {
     void request(std::unique_ptr<Job> job);
     // Drops the job in hand: the worker destroys it at its next slice boundary.
     void drop();
+    // Runs `chore` on the worker before its next slice; the job in hand, if any, goes on after.
+    // Memory a chore frees is given back without the owner's thread waiting for it.
+    void giveBack(std::function<void()> chore);
     // A parked worker calls no step() until it is let go again; the job keeps its state.
     void setParked(bool parked);
     bool parked() const { return parked_; }
 
   private:
     void workerLoop(WorkerPriority priority);
+    bool tidy(std::unique_lock<std::mutex>& lock);
 
     uint64_t serial_ = 0;  // owner's thread: the job in hand's; a post of any other is dropped
     bool parked_ = false;  // owner's copy
@@ -67,6 +76,7 @@ class SearchWorker : public QObject {
     std::condition_variable wake_;
     std::unique_ptr<Job> job_;                   // the job in hand, null when none
     std::vector<std::unique_ptr<Job>> retired_;  // replaced or dropped, to be destroyed
+    std::vector<std::function<void()>> chores_;  // to run before the next slice
     bool park_ = false;
     bool quit_ = false;
 

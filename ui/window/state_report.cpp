@@ -16,6 +16,35 @@ namespace {
 
 constexpr int kPollMs = 20;
 
+// The report's numbers, which the scripts that read it match.
+int reportNumber(GameMode mode) {
+    switch (mode) {
+        case GameMode::play:
+            return 0;
+        case GameMode::replay:
+            return 1;
+        case GameMode::search:
+            return 2;
+        case GameMode::select:
+            break;
+    }
+    return 3;
+}
+
+int reportNumber(SearchState state) {
+    switch (state) {
+        case SearchState::none:
+            break;
+        case SearchState::running:
+            return 1;
+        case SearchState::solved:
+            return 2;
+        case SearchState::noSolution:
+            return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 StateReport* StateReport::attach(MainWindow& form) {
@@ -39,13 +68,13 @@ std::string StateReport::snapshot() {
     const auto* messageLabel = form_.findChild<QLabel*>(QStringLiteral("msglabel"));
     const auto* showMovesBox = form_.findChild<QCheckBox*>(QStringLiteral("blindbox"));
     std::string s = "message: " + messageLabel->text().toStdString() + '\n';
-    s += "mode: " + std::to_string(static_cast<int>(form_.session().gameMode)) + '\n';
+    s += "mode: " + std::to_string(reportNumber(form_.session().gameMode)) + '\n';
     s += "level: " + std::to_string(g.level) + '\n';
     s += "deal: " + std::to_string(g.level) + '-' + std::to_string(g.deal) + '\n';
     s += "stacks: " + formatStacks(g) + '\n';
     s += "moveNr: " + std::to_string(g.moveNr) + '\n';
     s += "lastMove: " + std::to_string(g.lastMove) + '\n';
-    s += "searchState: " + std::to_string(static_cast<int>(form_.driver().searchState())) + '\n';
+    s += "searchState: " + std::to_string(reportNumber(form_.driver().searchState())) + '\n';
     s += "showMoves: " + std::to_string(showMovesBox->isChecked() ? 1 : 0) + '\n';
     s += "animating: " + std::to_string(form_.session().animating ? 1 : 0) + '\n';
     s += "moves:";

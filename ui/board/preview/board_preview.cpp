@@ -33,29 +33,52 @@ void makeMoves(bt::Game& g, int wanted) {
     }
 }
 
+struct Options {
+    int level = 3;
+    int moves = 3;
+    bool numbers = false;
+    bool lift = false;
+    QString screenshot;
+};
+
+Options parseOptions(const QStringList& args) {
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--level" && i + 1 < args.size())
+            o.level = args[++i].toInt();
+        else if (args[i] == "--moves" && i + 1 < args.size())
+            o.moves = args[++i].toInt();
+        else if (args[i] == "--numbers")
+            o.numbers = true;
+        else if (args[i] == "--lift")
+            o.lift = true;
+        else if (args[i] == "--screenshot" && i + 1 < args.size())
+            o.screenshot = args[++i];
+    }
+    if (o.level < 1 || o.level > bt::kLevelCount) o.level = 3;
+    return o;
+}
+
+// Lifts the first liftable block and carries it up and to the right.
+void liftFirstBlock(const bt::Game& g, bt::BoardView& board) {
+    for (int s = 1; s <= g.colors(); ++s) {
+        const int row = g.stacks[s].height;
+        if (row < 1 || !board.canLift(s, row)) continue;
+        const QPoint centre = bt::slotCentre(board.blockRect(s, row));
+        board.mouseMovedTo(centre.x(), centre.y());
+        board.mousePressedAt(centre.x(), centre.y());
+        board.mouseMovedTo(centre.x() + 35, centre.y() - 35);
+        return;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    int level = 3;
-    int moves = 3;
-    bool lift = false;
-    QString screenshot;
+    const Options options = parseOptions(app.arguments());
     bt::Session session;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--level" && i + 1 < args.size())
-            level = args[++i].toInt();
-        else if (args[i] == "--moves" && i + 1 < args.size())
-            moves = args[++i].toInt();
-        else if (args[i] == "--numbers")
-            session.showNumbers = true;
-        else if (args[i] == "--lift")
-            lift = true;
-        else if (args[i] == "--screenshot" && i + 1 < args.size())
-            screenshot = args[++i];
-    }
-    if (level < 1 || level > bt::kLevelCount) level = 3;
+    session.showNumbers = options.numbers;
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bricktowers board preview"));
@@ -73,33 +96,21 @@ int main(int argc, char** argv) {
     });
 
     bt::Game& g = session.game;
-    bt::setUpLevel(g, board, view, level);
-    makeMoves(g, moves);
+    bt::setUpLevel(g, board, view, options.level);
+    makeMoves(g, options.moves);
     bt::redrawStacks(g, view);
     board.showWholeBoard();
     panel.redrawPanel();
     board.setTakesInput(true);  // as in play mode
     board.setFlightsTick(true);
     view.setMessage("player searches for solution");
-
-    if (lift) {
-        // Lift the first liftable block and carry it up and to the right.
-        for (int s = 1; s <= g.colors(); ++s) {
-            const int row = g.stacks[s].height;
-            if (row < 1 || !board.canLift(s, row)) continue;
-            const QPoint centre = bt::slotCentre(board.blockRect(s, row));
-            board.mouseMovedTo(centre.x(), centre.y());
-            board.mousePressedAt(centre.x(), centre.y());
-            board.mouseMovedTo(centre.x() + 35, centre.y() - 35);
-            break;
-        }
-    }
+    if (options.lift) liftFirstBlock(g, board);
 
     window.show();
-    if (!screenshot.isEmpty()) {
+    if (!options.screenshot.isEmpty()) {
         QTimer::singleShot(200, &app, [&] {
-            const bool ok = window.grab().save(screenshot);
-            std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(screenshot));
+            const bool ok = window.grab().save(options.screenshot);
+            std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(options.screenshot));
             app.exit(ok ? 0 : 1);
         });
     }
