@@ -204,6 +204,48 @@ int RunAbstraction::visit(const Key& k) const {
     }
 }
 
+void RunAbstraction::add(const Picture& s, const Key& k) {
+    const int v = count_++;
+    Node& n = nodes_[v];
+    n.picture = s;
+    n.key = k;
+    n.index = n.low = v;
+    n.cursor = 0;
+    n.pending = true;
+    pending_[pendingCount_++] = v;
+    path_[depth_++] = v;
+    const std::size_t mask = (std::size_t{1} << seenBits_) - 1;
+    for (std::size_t i = k.a >> (64 - seenBits_);; i = (i + 1) & mask)
+        if (seen_[i].stamp != stamp_) {
+            seen_[i] = {k, stamp_, v};
+            return;
+        }
+}
+
+// The pictures on the path reach a solved or open picture: nothing is to be proven for them.
+bool RunAbstraction::open() {
+    for (int d = 0; d < depth_; ++d) remember(nodes_[path_[d]].key, Known::open);
+    return false;
+}
+
+// Every way out of the picture on top of the path has been followed: where it heads a group,
+// the group is lost; the search goes back a step.
+void RunAbstraction::leave() {
+    Node& n = nodes_[path_[depth_ - 1]];
+    if (n.low == n.index) {
+        int w;
+        do {
+            w = pending_[--pendingCount_];
+            nodes_[w].pending = false;
+            remember(nodes_[w].key, Known::lost);
+        } while (w != n.index);
+    }
+    if (--depth_ > 0) {
+        Node& parent = nodes_[path_[depth_ - 1]];
+        parent.low = std::min(parent.low, n.low);
+    }
+}
+
 // Tarjan's groups: a group closed without reaching a solved or open picture is lost, with every
 // picture in it, since all their ways out were followed.
 bool RunAbstraction::search(const Picture& root) {
@@ -211,64 +253,29 @@ bool RunAbstraction::search(const Picture& root) {
         std::fill(seen_.get(), seen_.get() + (std::size_t{1} << seenBits_), Seen{});
         stamp_ = 1;
     }
-    int count = 0;
-    int depth = 0;
-    int pendingCount = 0;
-    const std::size_t mask = (std::size_t{1} << seenBits_) - 1;
-    auto add = [&](const Picture& s, const Key& k) {
-        const int v = count++;
-        Node& n = nodes_[v];
-        n.picture = s;
-        n.key = k;
-        n.index = n.low = v;
-        n.cursor = 0;
-        n.pending = true;
-        pending_[pendingCount++] = v;
-        path_[depth++] = v;
-        for (std::size_t i = k.a >> (64 - seenBits_);; i = (i + 1) & mask)
-            if (seen_[i].stamp != stamp_) {
-                seen_[i] = {k, stamp_, v};
-                break;
-            }
-    };
-    auto open = [&] {
-        for (int d = 0; d < depth; ++d) remember(nodes_[path_[d]].key, Known::open);
-        return false;
-    };
+    count_ = depth_ = pendingCount_ = 0;
     add(root, keyOf(root));
     Picture next;
-    while (depth > 0) {
-        Node& n = nodes_[path_[depth - 1]];
+    while (depth_ > 0) {
+        Node& n = nodes_[path_[depth_ - 1]];
         const Next step = nextPicture(n.picture, n.cursor, next);
         if (step == Next::full) return false;
-        if (step == Next::picture) {
-            if (solved(next)) return open();
-            const Key k = keyOf(next);
-            const Known known = recall(k);
-            if (known == Known::lost) continue;
-            if (known == Known::open) return open();
-            const int w = visit(k);
-            if (w >= 0) {
-                if (nodes_[w].pending) n.low = std::min(n.low, nodes_[w].index);
-                continue;
-            }
-            if (count == pictures_) return false;
-            add(next, k);
+        if (step == Next::none) {
+            leave();
             continue;
         }
-        if (n.low == n.index) {
-            int w;
-            do {
-                w = pending_[--pendingCount];
-                nodes_[w].pending = false;
-                remember(nodes_[w].key, Known::lost);
-            } while (w != n.index);
+        if (solved(next)) return open();
+        const Key k = keyOf(next);
+        const Known known = recall(k);
+        if (known == Known::lost) continue;
+        if (known == Known::open) return open();
+        const int w = visit(k);
+        if (w >= 0) {
+            if (nodes_[w].pending) n.low = std::min(n.low, nodes_[w].index);
+            continue;
         }
-        const int low = n.low;
-        if (--depth > 0) {
-            Node& parent = nodes_[path_[depth - 1]];
-            parent.low = std::min(parent.low, low);
-        }
+        if (count_ == pictures_) return false;
+        add(next, k);
     }
     return true;
 }

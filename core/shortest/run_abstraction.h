@@ -45,6 +45,9 @@ class RunAbstraction {
     Known recall(const Key& k) const;
     void remember(const Key& k, Known what);
     int visit(const Key& k) const;  // the node of a picture this question has seen, or -1
+    void add(const Picture& s, const Key& k);
+    bool open();
+    void leave();
     bool search(const Picture& root);
 
     struct Node;
@@ -61,6 +64,9 @@ class RunAbstraction {
     std::unique_ptr<Seen[]> seen_;
     int seenBits_ = 0;
     uint32_t stamp_ = 0;
+    int count_ = 0;  // nodes of this question
+    int depth_ = 0;  // of the path
+    int pendingCount_ = 0;
     std::unique_ptr<Key[]> memory_;  // b's lowest bit: 1 lost, 0 open; a = 0: free
 };
 

@@ -345,4 +345,22 @@ std::string resumeFromCheckpoint(ShortestSearch::Impl& s, const Game& g, Shortes
     return {};
 }
 
+// What a checkpoint of this question holds: the lower bound after the fixed moves and the best
+// line (length 0: none). With a line the first beams have nothing to add.
+void ShortestSearch::Impl::takeProven(int lowerBound, const ShortestLine& line) {
+    if (outcome_ != ShortestOutcome::searching) return;
+    lowerBound_ = std::max(lowerBound_, lowerBound);
+    if (line.length > 0 && (line_.length == 0 || line.length < line_.length)) line_ = line;
+    if (lowerBound_ > remaining_) {
+        finish(ShortestOutcome::noSolution);
+        return;
+    }
+    if (line_.length == 0) return;
+    if (goal_ == ShortestGoal::anyLine) {
+        finish(ShortestOutcome::lineFound);
+    } else if (table_.ready()) {
+        endBeams();
+    }
+}
+
 }  // namespace bt
