@@ -300,7 +300,8 @@ int withLookahead(const PackedPosition& p, Gains gains) {
     const int crossed = crossedRuns(longRuns, p.colors());
     const int sum = stacks + crossed;
     if (sum == 0) return 0;
-    const auto cache = std::make_unique<StackBoundCache>();
+    // Its entries depend on positions only: one a thread serves every call.
+    thread_local const auto cache = std::make_unique<StackBoundCache>();
     return gains(cost, longRuns, crossed, sum, *cache) ? sum : sum + 1;
 }
 

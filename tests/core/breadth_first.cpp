@@ -54,13 +54,15 @@ ReachableSet exploreAll(const Game& root) {
     const int n = root.colors();
     for (size_t i = 0; i < set.positions.size(); ++i) {
         successors.emplace_back();
+        // Each move is made and taken back again, as the game takes a move back.
+        putStacks(g, set.positions[i]);
         for (int count = 1; count <= 2; ++count)
             for (int src = 1; src <= n; ++src)
                 for (int dst = 1; dst <= n; ++dst) {
-                    putStacks(g, set.positions[i]);
                     if (checkMoveRules(g, src, dst, count) != MoveRule::ok) continue;
                     applyMove(g, src, dst, count, Direction::forward);
                     const Stacks next = stacksOf(g);
+                    applyMove(g, dst, src, count, Direction::backward);
                     auto [it, fresh] =
                         index.try_emplace(next, static_cast<int>(set.positions.size()));
                     if (fresh) {
