@@ -170,14 +170,9 @@ void BM_LostPositionTests(benchmark::State& state) {
     const int pictures = static_cast<int>(state.range(1));
     const bt::test::ReachableSet set = bt::test::exploreAll(freshGame(level));
     std::vector<bt::PackedPosition> positions;
+    bt::Game g = freshGame(level);
     for (const bt::test::Stacks& stacks : set.positions) {
-        bt::Game g = freshGame(level);
-        for (int k = 1; k <= g.colors(); ++k) {
-            bt::Stack& st = g.stacks[k];
-            st.height = 0;
-            for (uint64_t w = stacks[k - 1]; w != 0; w >>= 4)
-                st.blocks[++st.height] = static_cast<uint8_t>(w & 15);
-        }
+        bt::test::putStacks(g, stacks);
         positions.push_back(bt::PackedPosition::fromGame(g));
     }
     int64_t lost = 0, fixedPoint = 0, runs = 0, unsound = 0;

@@ -168,10 +168,6 @@ RunAbstraction::RunAbstraction(int pictures, int rememberBits)
 
 RunAbstraction::~RunAbstraction() = default;
 
-void RunAbstraction::forget() {
-    std::fill(memory_.get(), memory_.get() + (std::size_t{1} << rememberBits_), Key{});
-}
-
 RunAbstraction::Known RunAbstraction::recall(const Key& k) const {
     const Key& m = memory_[k.a >> (64 - rememberBits_)];
     if (m.a != k.a || (m.b >> 1) != (k.b >> 1)) return Known::nothing;

@@ -30,9 +30,6 @@ class RunAbstraction {
     // True only when p can never be solved (false says nothing).
     bool provesLost(const PackedPosition& p);
 
-    // Forgets what earlier questions proved (to measure a search from scratch).
-    void forget();
-
     struct Picture;
     struct Key {
         uint64_t a = 0;

@@ -19,6 +19,8 @@ struct StacksHash {
     }
 };
 
+}  // namespace
+
 void putStacks(Game& g, const Stacks& s) {
     clearLinks(g);  // the reference makes moves on one game over and over
     for (int k = 1; k <= g.colors(); ++k) {
@@ -30,8 +32,6 @@ void putStacks(Game& g, const Stacks& s) {
         updateTopRun(g, k);
     }
 }
-
-}  // namespace
 
 Stacks stacksOf(const Game& g) {
     Stacks s{};

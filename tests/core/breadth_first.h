@@ -13,6 +13,8 @@ namespace bt::test {
 using Stacks = std::array<uint64_t, kMaxStacks>;  // stack s+1: colours bottom first, 4 bits each
 
 Stacks stacksOf(const Game& g);
+// Puts the stacks `s` on g's stacks in play, with their counts, and empties the links.
+void putStacks(Game& g, const Stacks& s);
 
 struct ReachableSet {
     std::vector<Stacks> positions;  // [0] is the root

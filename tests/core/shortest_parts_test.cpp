@@ -33,13 +33,7 @@ using test::newGame;
 // The game with the stacks of a reachable position.
 Game gameWith(int level, const test::Stacks& stacks) {
     Game g = newGame(level);
-    for (int k = 1; k <= g.colors(); ++k) {
-        Stack& st = g.stacks[k];
-        st.height = 0;
-        for (uint64_t w = stacks[k - 1]; w != 0; w >>= 4) st.blocks[++st.height] = w & 15;
-        updateHomeRun(g, k);
-        updateTopRun(g, k);
-    }
+    test::putStacks(g, stacks);
     return g;
 }
 
