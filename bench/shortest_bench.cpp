@@ -1,17 +1,20 @@
-// Speed of the shortest-line search: proofs of the levels' fewest moves, the lines single beams
-// meet in either order, and the "stuck" verdict after every move of seeded random games, within
-// a time or a positions budget; and the share of lost positions the two tests of lost positions
-// prove.
+// Speed of the shortest-line search: proofs of the levels' fewest moves (level 6's on every
+// thread, and with --long how long level 7's proven bound takes to reach 84), the hint from
+// level 6's start, the lines single beams meet in either order, and the "stuck" verdict after
+// every move of seeded random games, within a time or a positions budget; and the share of lost
+// positions the two tests of lost positions prove.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "core/game_view.h"
 #include "core/level_setup.h"
 #include "core/move_list.h"
+#include "core/proven_minimum.h"
 #include "core/puzzle.h"
 #include "core/shortest/beam_search.h"
 #include "core/shortest/dead_position.h"
@@ -53,6 +56,72 @@ void BM_ShortestProof(benchmark::State& state) {
     state.counters["memory_MiB"] = static_cast<double>(search.memoryBytes() >> 20);
 }
 BENCHMARK(BM_ShortestProof)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs a search of the level's start on every thread with 8 GiB (the tables of levels 6 and 7
+// fit) until `done` says it may stop or `seconds` have passed; returns the seconds taken.
+template <class Done>
+double searchStart(bt::ShortestSearch& search, int level, double seconds, Done done) {
+    search.start(freshGame(level));
+    const auto start = std::chrono::steady_clock::now();
+    double taken = 0;
+    while (search.run(1'000'000) == bt::ShortestOutcome::searching && !done() && taken < seconds) {
+        taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr std::size_t kLongProofMemory = std::size_t{8} << 30;
+
+// Level 6's proof on every thread, as `bricktowers-solve --level 6 --shortest --memory 8192`
+// runs it: about two minutes.
+void BM_LevelSixProof(benchmark::State& state) {
+    bt::ShortestSearch search(kLongProofMemory, bt::machineThreads());
+    for (auto _ : state) {
+        searchStart(search, 6, 1800, [] { return false; });
+        if (search.outcome() != bt::ShortestOutcome::shortest)
+            state.SkipWithError("no proven shortest line");
+    }
+    state.counters["moves"] = search.line().length;
+    state.counters["lower_bound"] = search.lowerBound();
+    state.counters["positions"] = static_cast<double>(search.positions());
+    state.counters["threads"] = search.threads();
+}
+BENCHMARK(BM_LevelSixProof)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// How long level 7's proven bound takes to reach `bound` on every thread (an hour at most),
+// and the best line by then. Half an hour for 84: registered only with --long.
+void BM_LevelSevenBound(benchmark::State& state) {
+    const int bound = static_cast<int>(state.range(0));
+    bt::ShortestSearch search(kLongProofMemory, bt::machineThreads());
+    for (auto _ : state) {
+        const double seconds =
+            searchStart(search, 7, 3600, [&] { return search.lowerBound() >= bound; });
+        state.counters["seconds"] = seconds;
+        if (search.lowerBound() < bound) state.SkipWithError("the bound did not reach it in time");
+    }
+    state.counters["lower_bound"] = search.lowerBound();
+    state.counters["best_line"] = search.line().length;
+    state.counters["positions"] = static_cast<double>(search.positions());
+}
+
+// A hint from level 6's start within the game's hint budget (6 million positions of the
+// search's own thread, 15 s at most, 128 MiB, every thread): shortest = 1 when the line found
+// has the level's proven fewest moves, which the hint then calls shortest.
+void BM_LevelSixHint(benchmark::State& state) {
+    constexpr int kLevel = 6;
+    bt::ShortestSearch search(std::size_t{128} << 20, bt::machineThreads());
+    bt::PositionVerdict v;
+    for (auto _ : state) {
+        search.forget();
+        v = bt::findHint(search, freshGame(kLevel), {6'000'000, 15.0, nullptr});
+    }
+    const bt::LevelMinimum known = bt::levelMinimum(kLevel);
+    state.counters["line"] = v.lineLength;
+    state.counters["shortest"] =
+        v.shortest || (known.proven() && v.lineLength == known.bestLine) ? 1 : 0;
+    state.counters["positions"] = static_cast<double>(v.positions);
+}
+BENCHMARK(BM_LevelSixHint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One beam from the level's start (level, width, order: 0 by the bound, 1 by progress), for six
 // orders among equals: the shortest and the longest line met, the beams that met none, and the
@@ -210,4 +279,28 @@ BENCHMARK(BM_LostPositionTests)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // --long adds the benchmark of half an hour; the rest is Google Benchmark's.
+    int kept = 1;
+    bool longRuns = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--long") == 0) {
+            longRuns = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (longRuns) {
+        benchmark::RegisterBenchmark("BM_LevelSevenBound", BM_LevelSevenBound)
+            ->Arg(84)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
