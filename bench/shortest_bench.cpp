@@ -1,8 +1,8 @@
 // Speed of the shortest-line search: proofs of the levels' fewest moves (level 6's on every
 // thread, and with --long how long level 7's proven bound takes to reach 84), the hint from
 // level 6's start, the lines single beams meet in either order, and the "stuck" verdict after
-// every move of seeded random games, within a time or a positions budget; and the share of lost
-// positions the two tests of lost positions prove.
+// every move of seeded random games, within a time or a positions budget; the share of lost
+// positions the two tests of lost positions prove, and how far the bound falls short.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "core/puzzle.h"
 #include "core/shortest/beam_search.h"
 #include "core/shortest/dead_position.h"
+#include "core/shortest/lower_bound.h"
 #include "core/shortest/packed_position.h"
 #include "core/shortest/position_verdict.h"
 #include "core/shortest/run_abstraction.h"
@@ -273,6 +274,47 @@ void BM_LostPositionTests(benchmark::State& state) {
 }
 BENCHMARK(BM_LostPositionTests)
     ->ArgsProduct({{3, 4}, {16, 64, 256}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// How far the bound (with the look two moves ahead) falls short of the fewest moves left, over
+// every solvable position a level can reach, apart for the positions in which no stack is clean
+// yet (each has a block above its home run) and the others: the share of the former, and the
+// mean and least shortfall of each.
+void BM_BoundShortfall(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const bt::test::ReachableSet set = bt::test::exploreAll(freshGame(level));
+    int64_t solvable[2] = {}, shortfall[2] = {};
+    int least[2] = {1000, 1000};
+    for (auto _ : state) {
+        bt::Game g = freshGame(level);
+        for (size_t i = 0; i < set.positions.size(); ++i) {
+            if (set.toGoal[i] < 0) continue;
+            bt::test::putStacks(g, set.positions[i]);
+            const bt::PackedPosition p = bt::PackedPosition::fromGame(g);
+            int cost[bt::kMaxStacks];
+            unsigned runs[bt::kMaxStacks];
+            bt::stackCosts(p, cost, runs);
+            const bool someClean = std::find(cost, cost + p.colors(), 0) != cost + p.colors();
+            const int gap = set.toGoal[i] - bt::pairLookaheadLowerBound(p);
+            ++solvable[someClean];
+            shortfall[someClean] += gap;
+            least[someClean] = std::min(least[someClean], gap);
+        }
+    }
+    const auto mean = [&](int k) {
+        return static_cast<double>(shortfall[k]) / static_cast<double>(solvable[k]);
+    };
+    state.counters["none_clean_pct"] =
+        100.0 * static_cast<double>(solvable[0]) / static_cast<double>(solvable[0] + solvable[1]);
+    state.counters["none_clean_mean"] = mean(0);
+    state.counters["none_clean_least"] = least[0];
+    state.counters["some_clean_mean"] = mean(1);
+    state.counters["some_clean_least"] = least[1];
+}
+BENCHMARK(BM_BoundShortfall)
+    ->DenseRange(3, 4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
