@@ -74,7 +74,7 @@ double searchStart(bt::ShortestSearch& search, int level, double seconds, Done d
 constexpr std::size_t kLongProofMemory = std::size_t{8} << 30;
 
 // Level 6's proof on every thread, as `bricktowers-solve --level 6 --shortest --memory 8192`
-// runs it: about two minutes.
+// runs it: a minute and a half to two minutes.
 void BM_LevelSixProof(benchmark::State& state) {
     bt::ShortestSearch search(kLongProofMemory, bt::machineThreads());
     for (auto _ : state) {
@@ -105,9 +105,10 @@ void BM_LevelSevenBound(benchmark::State& state) {
     state.counters["positions"] = static_cast<double>(search.positions());
 }
 
-// A hint from level 6's start within the game's hint budget (6 million positions of the
-// search's own thread, 15 s at most, 128 MiB, every thread): shortest = 1 when the line found
-// has the level's proven fewest moves, which the hint then calls shortest.
+// A hint from level 6's start within the game's hint budget (kHintPositions, kHintMaxSeconds
+// and kAdvisorMemory in ui/search/advisor.h: 6 million positions of the search's own thread,
+// 15 s at most, 128 MiB; every thread): shortest = 1 when the line found has the level's proven
+// fewest moves, which the hint then calls shortest.
 void BM_LevelSixHint(benchmark::State& state) {
     constexpr int kLevel = 6;
     bt::ShortestSearch search(std::size_t{128} << 20, bt::machineThreads());
@@ -279,9 +280,9 @@ BENCHMARK(BM_LostPositionTests)
     ->Iterations(1);
 
 // How far the bound (with the look two moves ahead) falls short of the fewest moves left, over
-// every solvable position a level can reach, apart for the positions in which no stack is clean
-// yet (each has a block above its home run) and the others: the share of the former, and the
-// mean and least shortfall of each.
+// every solvable position a level can reach, separately for the positions in which no stack is
+// clean yet (each has a block above its home run) and for the others: the share of the former,
+// and the mean and least shortfall of each.
 void BM_BoundShortfall(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bt::test::ReachableSet set = bt::test::exploreAll(freshGame(level));
