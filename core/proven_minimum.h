@@ -16,7 +16,7 @@ struct LevelMinimum {
 
 // Indexed 1..kLevelCount; entry 0 is a placeholder.
 inline constexpr LevelMinimum kLevelMinimum[kLevelCount + 1] = {
-    {0, 0}, {7, 7}, {15, 15}, {26, 26}, {37, 37}, {52, 52}, {68, 68}, {84, 88},
+    {0, 0}, {7, 7}, {15, 15}, {26, 26}, {37, 37}, {52, 52}, {68, 68}, {85, 88},
 };
 
 constexpr LevelMinimum levelMinimum(int level) {

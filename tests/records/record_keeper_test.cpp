@@ -556,8 +556,8 @@ class RecordKeeperTest : public QObject {
                                 << "26";
         QTest::newRow("bound only")
             << 7 << 95 << int(Offer::kept)
-            << "new best for level 7: 95 moves; the fewest possible is at least 84"
-            << "at least 84 (best line known: 88)";
+            << "new best for level 7: 95 moves; the fewest possible is at least 85"
+            << "at least 85 (best line known: 88)";
         QTest::newRow("not written")
             << 6 << 70 << int(Offer::writeFailed)
             << "new best for level 6: 70 moves; the fewest possible is 68 (not kept: "

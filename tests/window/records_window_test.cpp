@@ -89,7 +89,7 @@ class RecordsWindowTest : public QObject {
         QCOMPARE(table->item(0, 2)->text(), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(table->item(0, 3)->text(), QStringLiteral("7"));
         QCOMPARE(table->item(1, 1)->text(), QStringLiteral("-"));
-        QCOMPARE(table->item(6, 3)->text(), QStringLiteral("at least 84 (best line known: 88)"));
+        QCOMPARE(table->item(6, 3)->text(), QStringLiteral("at least 85 (best line known: 88)"));
     }
 
     // H during the game keeps the solve out of the records; a new choice of the level starts

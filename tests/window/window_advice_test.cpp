@@ -199,7 +199,7 @@ class WindowAdviceTest : public QObject {
     }
 
     // H asks with the fewest moves the level's start is proven to need, where the table of
-    // minima has it proven: 68 on level 6, none on level 7 (84 to 88). A line of that length is
+    // minima has it proven: 68 on level 6, none on level 7 (85 to 88). A line of that length is
     // called shortest. H again at the same position gives the same hint at once, while the key
     // is handled, and its blocks blink again.
     void hintTakesTheLevelsMinimumAndRepeatsAtOnce_data() {
